@@ -1,0 +1,41 @@
+#include "SentenceCount.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+CountTextError::CountTextError() : std::runtime_error("count text is not a usable number") {}
+
+QString CountTextError::UserText()
+{
+    return QStringLiteral("Le nombre de phrases à générer n'est pas valide.\r\n\r\n"
+                          "Tapez un nombre entier de 0 à %1, par exemple 2.")
+        .arg(kLargestSentenceCount);
+}
+
+namespace {
+
+bool ReadNumber(QLocale locale, const QString& text, double& value)
+{
+    // Thousands separators are refused: "1,000" must never pass for 1.
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    value = locale.toDouble(text, &ok);
+    return ok;
+}
+
+}  // namespace
+
+qint16 ReadSentenceCount(const QString& countText)
+{
+    const QString text = countText.trimmed();
+    double value = 0;
+    if (!ReadNumber(QLocale(), text, value) && !ReadNumber(QLocale::c(), text, value))
+        throw CountTextError();
+    if (!std::isfinite(value))
+        throw CountTextError();
+    const double whole = std::floor(value);
+    if (whole < -32768.0 || whole > kLargestSentenceCount)
+        throw CountTextError();
+    return static_cast<qint16>(whole);
+}

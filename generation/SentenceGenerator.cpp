@@ -1,0 +1,73 @@
+#include "SentenceGenerator.h"
+
+#include "BD_Access97_Lib.h"
+#include "SentenceCount.h"
+#include "WordTable.h"
+
+#include <cmath>
+#include <limits>
+
+using BD_Access97_Lib::RunQuery;
+
+qint32 SentenceGenerator::Rand(qint32 Low, qint32 High)
+{
+    const float r = random_.Next();
+    const qint64 n = static_cast<qint64>(High) - Low + 1;
+    const qint64 result = static_cast<qint64>(std::floor(static_cast<double>(r) * static_cast<double>(n))) + Low;
+    // Only a range wider than 32 bits can leave them; no caller asks for one.
+    if (result > std::numeric_limits<qint32>::max())
+        return std::numeric_limits<qint32>::max();
+    if (result < std::numeric_limits<qint32>::min())
+        return std::numeric_limits<qint32>::min();
+    return static_cast<qint32>(result);
+}
+
+void SentenceGenerator::ResetAvailability() { RunQuery(WordTable::MarkAllAvailable()); }
+
+QString SentenceGenerator::PickWord(qint16 wordType)
+{
+    ADODB::Recordset rs = RunQuery(WordTable::SelectAvailable(wordType));
+    const int count = rs.RecordCount();
+    const qint32 target = Rand(0, count - 1);
+
+    QString lastWord;
+    qint32 lastKey = 0;
+    qint32 position = 0;
+    while (!rs.Eof() && position <= target) {
+        lastWord = rs.Fields().Item(QStringLiteral("Mot")).Value().toText();
+        lastKey = rs.Fields().Item(QStringLiteral("ID")).Value().toInt32();
+        rs.MoveNext();
+        ++position;
+    }
+
+    RunQuery(WordTable::MarkUsed(lastKey));
+    rs.Close();
+    return lastWord;
+}
+
+QString SentenceGenerator::MakeSentence()
+{
+    const QString noun1 = PickWord(Nom);
+    const QString noun2 = PickWord(Nom);
+    const QString adjective1 = PickWord(Adjectif);
+    const QString adjective2 = PickWord(Adjectif);
+    const QString verb = PickWord(Verbe);
+    const QChar space(QLatin1Char(' '));
+    return noun1 + space + adjective1 + space + verb + space + noun2 + space + adjective2;
+}
+
+QString SentenceGenerator::GenerateSentences(const QString& countText)
+{
+    ResetAvailability();
+    const qint16 count = ReadSentenceCount(countText);
+
+    QString batch;
+    for (qint16 counter = 1; counter <= count; ++counter) {
+        const QString sentence = MakeSentence();
+        if (batch.isEmpty())
+            batch = sentence;
+        else
+            batch += QStringLiteral("\r\n") + sentence;
+    }
+    return batch;
+}

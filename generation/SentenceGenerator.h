@@ -1,0 +1,30 @@
+#pragma once
+// The word draw and the sentence batch, owned by the main window.
+
+#include "RandomSource.h"
+
+#include <QString>
+
+class SentenceGenerator {
+public:
+    RandomSource& Random() { return random_; }
+
+    // A whole number from Low to High, both included; Low when High is
+    // Low - 1.
+    qint32 Rand(qint32 Low, qint32 High);
+
+    // Marks every word available.
+    void ResetAvailability();
+    // A random available word of the type, marked used; the empty text when
+    // the type has none left.
+    QString PickWord(qint16 wordType);
+    // Noun, adjective, verb, noun, adjective, one space apart.
+    QString MakeSentence();
+    // The batch: the sentences joined by CR LF. Every word is made available
+    // first, whatever the count; a count text that cannot be used raises
+    // CountTextError after that and before any sentence is made.
+    QString GenerateSentences(const QString& countText);
+
+private:
+    RandomSource random_;
+};

@@ -1,0 +1,45 @@
+#include "WordCounts.h"
+
+#include "BD_Access97_Lib.h"
+#include "Prompter.h"
+#include "WordTable.h"
+
+using BD_Access97_Lib::RunQuery;
+
+namespace {
+
+qint32 Compte(const ADODB::Recordset& rs) { return rs.Fields().Item(QStringLiteral("Compte")).Value().toInt32(); }
+
+}  // namespace
+
+WordCounts CountWords()
+{
+    WordCounts counts;
+    ADODB::Recordset rs = RunQuery(WordTable::CountType(Nom));
+    counts.noms = Compte(rs);
+    rs = RunQuery(WordTable::CountType(Adjectif));
+    counts.adjectifs = Compte(rs);
+    rs = RunQuery(WordTable::CountType(Verbe));
+    counts.verbes = Compte(rs);
+    rs.Close();
+    return counts;
+}
+
+QString NounsCaption(qint32 count) { return QStringLiteral("Noms  : ") + QString::number(count); }
+QString AdjectivesCaption(qint32 count) { return QStringLiteral("Adjectifs  : ") + QString::number(count); }
+QString VerbsCaption(qint32 count) { return QStringLiteral("Verbes  : ") + QString::number(count); }
+
+bool EmptyWordList(const std::function<void()>& showStats)
+{
+    constexpr int kConfirm = vbYesNo + vbQuestion + vbDefaultButton2;
+    if (MsgBox(QStringLiteral("Êtes-vous sûr de vouloir supprimer TOUS les mots de la base de données?"), kConfirm,
+               QStringLiteral("Demande de confirmation"))
+        != vbYes)
+        return false;
+    if (MsgBox(QStringLiteral("Êtes-vous VRAIMENT sûr?"), kConfirm, QStringLiteral("Confirmation")) != vbYes)
+        return false;
+    RunQuery(WordTable::DeleteAll());
+    showStats();
+    MsgBox(QStringLiteral("La base de données a été vidée."), vbInformation, QStringLiteral("Information"));
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The program's one connection to its word database, and the running of
+// every statement on it.
+
+#include "Recordset.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace BD_Access97_Lib {
+
+// The provider versions, in the order they are tried.
+extern const std::array<const char*, 7> ProviderVersions;
+
+// Opens the database file. When no provider version opens it, tells the
+// user and ends the program inside this call.
+void OpenDatabase(const QString& path);
+
+// One connection attempt: the empty text when it opened the file, else the
+// failing error's source + "-->" + description.
+QString TryConnect(const QString& path, const QString& version);
+
+// Runs one statement on the connection and returns its recordset.
+ADODB::Recordset RunQuery(const QString& sql);
+// The same, with one text value bound to each '?' marker, in order.
+ADODB::Recordset RunQuery(const QString& sql, const QStringList& parameters);
+
+void CloseDatabase();
+
+// Whether the connection is open now.
+bool IsOpen();
+
+// Called with the text of every statement that RunQuery is about to run;
+// an empty function stops it. For tests and measurements.
+void SetStatementObserver(std::function<void(const QString& sql)> observer);
+
+// Drops the connection object, open or not, as the end of the program does.
+void ReleaseConnection();
+
+}  // namespace BD_Access97_Lib

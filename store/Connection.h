@@ -1,0 +1,60 @@
+#pragma once
+// A connection of the data access layer: one open database file.
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ADODB {
+
+enum ConnectOption : long { adConnectUnspecified = -1 };
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the file named by the connection string's Data Source with the
+    // provider it names. Never creates a file: a missing file fails.
+    void Open(const QString& connectionString, const QString& userId = QString(),
+              const QString& password = QString(), long options = adConnectUnspecified);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+
+    // Which provider names are accepted; by default only
+    // "Microsoft.Jet.OLEDB.4.0". Tests replace it to choose the versions
+    // on offer; an empty function restores the default.
+    using ProviderCheck = std::function<bool(const QString& provider)>;
+    static void SetProviderCheck(ProviderCheck check);
+    static bool DefaultProviderAccepted(const QString& provider);
+
+    // For Recordset: a prepared statement for `sql`, reset and unbound,
+    // owned by the connection. Raises the engine's error when it cannot be
+    // prepared or when the text holds more than one statement.
+    sqlite3_stmt* Prepare(const QByteArray& sql);
+    // For Recordset: raises when the file has been deleted or replaced
+    // since it was opened (checked at most every tenth of a second).
+    void CheckFileStillThere();
+    sqlite3* Handle() const { return db_; }
+
+private:
+    struct Cache;
+    void OpenEngine(const QString& path);
+
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Cache> cache_;
+    QString path_;
+    unsigned long long fileDevice_ = 0;
+    unsigned long long fileInode_ = 0;
+    std::chrono::steady_clock::time_point lastFileCheck_{};
+};
+
+}  // namespace ADODB

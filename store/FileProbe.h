@@ -1,0 +1,17 @@
+#pragma once
+// What a file is, judged before the engine is let near it: missing, a
+// folder, unreadable, an SQLite database, an Access database, or other.
+
+#include <QString>
+
+namespace ADODB {
+
+enum class FileKind { Missing, Folder, Unreadable, SQLite, Access, Other };
+
+FileKind ProbeFile(const QString& path);
+
+// The device and inode numbers of a file, to notice that it was replaced.
+// False where the platform has none or the file is gone.
+bool FileIdentity(const QString& path, unsigned long long& device, unsigned long long& inode);
+
+}  // namespace ADODB

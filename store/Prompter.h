@@ -1,0 +1,36 @@
+#pragma once
+// The one way the program shows a message box and ends itself. The program
+// installs boxes of the windowing toolkit; tests install scripted answers.
+
+#include <QString>
+
+// Buttons and icons of a message box, to be added together.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbYesNo = 4,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton2 = 256,
+};
+
+// The button that closed a message box.
+enum MsgBoxResult : int { vbOK = 1, vbYes = 6, vbNo = 7 };
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    // Shows a modal box and returns the button that closed it.
+    virtual int MsgBox(const QString& prompt, int buttons, const QString& title) = 0;
+    // Ends the program at once: no closing event and no other code of the
+    // program runs. A stand-in for tests may throw instead of returning.
+    virtual void EndProgram(int exitCode) = 0;
+};
+
+// Installs the prompter used from now on (not owned); nullptr restores the
+// plain one, which writes the box to the error output, answers its default
+// button and ends the process directly.
+void InstallPrompter(Prompter* prompter);
+
+int MsgBox(const QString& prompt, int buttons, const QString& title);
+[[noreturn]] void EndProgram(int exitCode = 0);

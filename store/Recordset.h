@@ -1,0 +1,118 @@
+#pragma once
+// A static recordset: the whole result of one statement, read at Open.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace ADODB {
+
+class Connection;
+class Recordset;
+
+enum CursorType : int { adOpenStatic = 3 };
+enum LockType : int { adLockOptimistic = 3 };
+enum CommandOption : long { adCmdUnspecified = -1 };
+
+// One value of the current row.
+class Value {
+public:
+    enum class Kind { Null, Integer, Real, Text };
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
+    // The value as text; an absent value reads as the empty text.
+    QString toText() const;
+    // The value as a 32-bit integer; raises when it is absent, not a whole
+    // number, or out of range.
+    qint32 toInt32() const;
+
+private:
+    friend class Recordset;
+    Kind kind_ = Kind::Null;
+    qint64 integer_ = 0;
+    double real_ = 0;
+    QString text_;
+};
+
+// A column of the recordset, read in the current row.
+class Field {
+public:
+    const QString& Name() const;
+    // Raises when there is no current row.
+    ADODB::Value Value() const;
+
+private:
+    friend class FieldCollection;
+    Field(const Recordset* owner, int column) : owner_(owner), column_(column) {}
+    const Recordset* owner_;
+    int column_;
+};
+
+class FieldCollection {
+public:
+    // By name, without regard to case; raises for an unknown name.
+    Field Item(const QString& name) const;
+    int Count() const;
+
+private:
+    friend class Recordset;
+    explicit FieldCollection(const Recordset* owner) : owner_(owner) {}
+    const Recordset* owner_;
+};
+
+class Recordset {
+public:
+    Recordset() = default;
+    ~Recordset();
+    Recordset(Recordset&& other) noexcept;
+    Recordset& operator=(Recordset&& other) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // Runs the statement. One that returns rows leaves the recordset open
+    // on its first row; one that changes rows is done when Open returns and
+    // leaves the recordset closed.
+    void Open(const QString& source, Connection& activeConnection, int cursorType = adOpenStatic,
+              int lockType = adLockOptimistic, long options = adCmdUnspecified);
+    // The same, with one text value bound to each '?' marker, in order.
+    void Open(const QString& source, Connection& activeConnection, const QStringList& parameters,
+              int cursorType = adOpenStatic, int lockType = adLockOptimistic, long options = adCmdUnspecified);
+    void Close();
+
+    bool IsOpen() const { return open_; }
+    int RecordCount() const;
+    // True once past the last row, and at once for an empty result. (EOF
+    // itself is a macro of the C library.)
+    bool Eof() const;
+    void MoveNext();
+    FieldCollection Fields() const;
+
+private:
+    friend class Field;
+    friend class FieldCollection;
+
+    struct Cell {
+        Value::Kind kind;
+        qint64 integer;
+        double real;
+        int offset;  // of the text in `text_`
+        int size;
+    };
+
+    void RequireOpen() const;
+    void Run(const QString& source, Connection& connection, const QStringList* parameters, int cursorType,
+             int lockType);
+    ADODB::Value CellValue(int column) const;
+
+    bool open_ = false;
+    int columns_ = 0;
+    int rows_ = 0;
+    int position_ = 0;
+    QStringList names_;
+    std::vector<Cell> cells_;
+    QByteArray text_;
+};
+
+}  // namespace ADODB

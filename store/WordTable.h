@@ -1,0 +1,30 @@
+#pragma once
+// The word table: its layout and every statement the program runs on it.
+
+#include <QString>
+
+// The type of a word, as stored in the column IDType.
+enum WordType : qint16 { Nom = 1, Adjectif = 2, Verbe = 3 };
+
+namespace WordTable {
+
+// The available words of one type: columns Mot and id.
+QString SelectAvailable(qint16 wordType);
+// Marks the word with this key used.
+QString MarkUsed(qint32 id);
+// Marks every word available.
+QString MarkAllAvailable();
+// The ID of the rows holding the word (one '?' marker) with this type.
+QString FindWord(qint16 wordType);
+// Adds the word (one '?' marker) with this type.
+QString InsertWord(qint16 wordType);
+// The number of words of one type, in the column Compte.
+QString CountType(qint16 wordType);
+// Deletes every word.
+QString DeleteAll();
+
+// The statements that create the table and its indexes in a new file. The
+// program itself never runs them: it expects the table to exist.
+QString CreateLayout();
+
+}  // namespace WordTable

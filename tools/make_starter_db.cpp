@@ -1,0 +1,41 @@
+// Creates a BD.mdb holding the word table and a starter list of words.
+//
+//   make_starter_db [--if-missing] <word list> <BD.mdb>
+//
+// With --if-missing an existing file is left exactly as it is.
+
+#include "WordFile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const bool ifMissing = args.removeAll(QStringLiteral("--if-missing")) > 0;
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: make_starter_db [--if-missing] <word list> <BD.mdb>\n");
+        return 2;
+    }
+    const QString& listPath = args.at(0);
+    const QString& target = args.at(1);
+    if (QFileInfo::exists(target)) {
+        if (ifMissing) {
+            std::printf("%s is already there: kept as it is\n", qPrintable(target));
+            return 0;
+        }
+        std::fprintf(stderr, "%s already exists; not overwritten\n", qPrintable(target));
+        return 1;
+    }
+    std::vector<ListedWord> words;
+    QString error;
+    if (!ReadWordList(listPath, words, &error) || !CreateWordFile(target, words, &error)) {
+        std::fprintf(stderr, "make_starter_db: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s created with %zu words\n", qPrintable(target), words.size());
+    return 0;
+}

@@ -1,0 +1,27 @@
+#include "ProgramStart.h"
+
+#include "QtPrompter.h"
+#include "Translations.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int RunProgram(int argc, char* argv[])
+{
+    Q_INIT_RESOURCE(tamberlune);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tamberlune"));
+    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setOrganizationName(QStringLiteral("Tamberlune"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tamberlune"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tamberlune/icon.ico")));
+    LoadFrenchToolkitTexts(app);
+
+    static QtPrompter prompter;
+    InstallPrompter(&prompter);
+
+    frmMain window;
+    window.show();
+    return QApplication::exec();
+}

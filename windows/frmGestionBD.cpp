@@ -1,0 +1,186 @@
+#include "frmGestionBD.h"
+
+#include "HandlerGuard.h"
+#include "Prompter.h"
+#include "Twips.h"
+#include "WindowFont.h"
+#include "WordCounts.h"
+#include "WordEntry.h"
+#include "WordTable.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+constexpr int kStatusMilliseconds = 2500;
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name, const QRect& geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+}  // namespace
+
+frmGestionBD::frmGestionBD(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmGestionBD"));
+    setWindowTitle(QStringLiteral("Gestion des mots de la base de données"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFont(WindowFont());
+    BuildLayout();
+    FitCaptions(this);
+    setFixedSize(TwipsToPixels(6795), TwipsToPixels(5115));
+    if (owner)
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    Form_Load();
+}
+
+frmGestionBD::~frmGestionBD() = default;
+
+void frmGestionBD::BuildLayout()
+{
+    Frame1 = Named(new QGroupBox(QStringLiteral("Un mot à la fois"), this), "Frame1", TwipsRect(120, 120, 4935, 2055));
+    Frame2 = Named(new QGroupBox(QStringLiteral("Stats"), this), "Frame2", TwipsRect(5160, 120, 1575, 2055));
+
+    Label1 = Named(new QLabel(QStringLiteral("Mot :"), Frame1), "Label1", TwipsRect(120, 360, 3135, 255));
+    txtMot = Named(new QLineEdit(Frame1), "txtMot", TwipsRect(120, 600, 4695, 285));
+    optNom = Named(new QRadioButton(QStringLiteral("Nom"), Frame1), "optNom", TwipsRect(960, 1080, 735, 255));
+    optAdjectif =
+        Named(new QRadioButton(QStringLiteral("Adjectif"), Frame1), "optAdjectif", TwipsRect(1920, 1080, 975, 255));
+    optVerbe = Named(new QRadioButton(QStringLiteral("Verbe"), Frame1), "optVerbe", TwipsRect(3120, 1080, 855, 195));
+    chkResetMot = Named(new QCheckBox(QStringLiteral("Reset le mot après un ajout"), Frame1), "chkResetMot",
+                        TwipsRect(960, 1560, 2415, 375));
+    cmdAjouter = Named(new QPushButton(QStringLiteral("Ajouter"), Frame1), "cmdAjouter", TwipsRect(3600, 1560, 1215, 375));
+
+    lblNoms = Named(new QLabel(QStringLiteral("noms"), Frame2), "lblNoms", TwipsRect(120, 360, 1335, 255));
+    lblAdjectifs = Named(new QLabel(QStringLiteral("adj"), Frame2), "lblAdjectifs", TwipsRect(120, 720, 1335, 255));
+    lblVerbes = Named(new QLabel(QStringLiteral("verbes"), Frame2), "lblVerbes", TwipsRect(120, 1080, 1335, 255));
+
+    cmdViderBD = Named(new QPushButton(QStringLiteral("Vider la base de données"), this), "cmdViderBD",
+                       TwipsRect(120, 4320, 1935, 495));
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    cmdViderBD->setFont(underlined);
+    cmdViderBD->setToolTip(QStringLiteral("*** ATTENTION ***"));
+    cmdFermer = Named(new QPushButton(QStringLiteral("Fermer"), this), "cmdFermer", TwipsRect(5280, 4440, 1455, 375));
+
+    // One text along the whole bottom edge.
+    StatBar = Named(new QStatusBar(this), "StatBar", TwipsRect(0, 4860, 6795, 255));
+    StatBar->setSizeGripEnabled(false);
+
+    tiResetStatBar = new QTimer(this);
+    tiResetStatBar->setObjectName(QStringLiteral("tiResetStatBar"));
+    tiResetStatBar->setInterval(kStatusMilliseconds);
+
+    // The three options are one group: exactly one is selected.
+    auto* types = new QButtonGroup(this);
+    types->addButton(optNom, Nom);
+    types->addButton(optAdjectif, Adjectif);
+    types->addButton(optVerbe, Verbe);
+    optNom->setChecked(true);
+    chkResetMot->setChecked(true);
+
+    for (QLabel* label : {Label1, lblNoms, lblAdjectifs, lblVerbes}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setFocusPolicy(Qt::NoFocus);
+    }
+    Frame1->setFocusPolicy(Qt::NoFocus);
+    Frame2->setFocusPolicy(Qt::NoFocus);
+    StatBar->setFocusPolicy(Qt::NoFocus);
+
+    // Enter runs Ajouter unless the focus is on another button.
+    cmdAjouter->setDefault(true);
+    setTabOrder(txtMot, chkResetMot);
+    setTabOrder(chkResetMot, cmdAjouter);
+    setTabOrder(cmdAjouter, cmdFermer);
+    setTabOrder(cmdFermer, cmdViderBD);
+    setTabOrder(cmdViderBD, optNom);
+    setTabOrder(optNom, optAdjectif);
+    setTabOrder(optAdjectif, optVerbe);
+    txtMot->setFocus();
+
+    connect(cmdAjouter, &QPushButton::clicked, this, &frmGestionBD::cmdAjouter_Click);
+    connect(cmdViderBD, &QPushButton::clicked, this, &frmGestionBD::cmdViderBD_Click);
+    connect(cmdFermer, &QPushButton::clicked, this, &frmGestionBD::cmdFermer_Click);
+    connect(tiResetStatBar, &QTimer::timeout, this, &frmGestionBD::tiResetStatBar_Timer);
+}
+
+void frmGestionBD::Form_Load() { ShowStats(); }
+
+void frmGestionBD::ShowStats()
+{
+    RunHandler([this] {
+        const WordCounts counts = CountWords();
+        lblNoms->setText(NounsCaption(counts.noms));
+        lblAdjectifs->setText(AdjectivesCaption(counts.adjectifs));
+        lblVerbes->setText(VerbsCaption(counts.verbes));
+    });
+}
+
+qint16 frmGestionBD::ChosenType() const
+{
+    if (optNom->isChecked())
+        return Nom;
+    if (optAdjectif->isChecked())
+        return Adjectif;
+    return Verbe;
+}
+
+void frmGestionBD::cmdAjouter_Click()
+{
+    const QString text = txtMot->text();
+    const qint16 wordType = ChosenType();
+    AddResult result;
+    if (!RunHandler([&] { result = AddWord(text, wordType); }))
+        return;
+
+    if (result.outcome == AddOutcome::Empty) {
+        MsgBox(QStringLiteral("Vous devez entrer un mot"), vbExclamation, QStringLiteral("Erreur"));
+        return;
+    }
+    if (chkResetMot->isChecked())
+        txtMot->clear();
+    tiResetStatBar->stop();
+    StatBar->showMessage(StatusText(result));
+    if (result.outcome == AddOutcome::Added)
+        ShowStats();
+    tiResetStatBar->start();
+    tiResetStatBar->setInterval(kStatusMilliseconds);
+}
+
+void frmGestionBD::cmdViderBD_Click()
+{
+    RunHandler([this] { EmptyWordList([this] { ShowStats(); }); });
+}
+
+void frmGestionBD::cmdFermer_Click() { accept(); }
+
+void frmGestionBD::tiResetStatBar_Timer()
+{
+    StatBar->clearMessage();
+    tiResetStatBar->stop();
+}
+
+void frmGestionBD::keyPressEvent(QKeyEvent* event)
+{
+    // The window has no cancel button: Esc does nothing.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,179 @@
+#include "frmMain.h"
+
+#include "BD_Access97_Lib.h"
+#include "HandlerGuard.h"
+#include "Prompter.h"
+#include "Twips.h"
+#include "WindowFont.h"
+#include "frmGestionBD.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+QString DatabasePath(const QString& directory)
+{
+    return QDir::toNativeSeparators(QDir(directory).filePath(QStringLiteral("BD.mdb")));
+}
+
+frmMain::frmMain(const QString& programDirectory, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tamberlune generator"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(WindowFont());
+    BuildLayout();
+    BuildMenus();
+    FitCaptions(this);
+
+    // The window is fixed in size and centred on the screen.
+    setFixedSize(centralWidget()->width(), centralWidget()->height() + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmMain::Form_Unload);
+    Form_Load(programDirectory);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::BuildLayout()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientArea"));
+    client->setFixedSize(TwipsToPixels(8295), TwipsToPixels(5025));
+    setCentralWidget(client);
+
+    Label1 = new QLabel(QStringLiteral("Nombre de phrases à générer :"), client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(TwipsRect(3480, 120, 2295, 255));
+    Label1->setTextFormat(Qt::PlainText);
+
+    txtNbGenere = new QLineEdit(QStringLiteral("2"), client);
+    txtNbGenere->setObjectName(QStringLiteral("txtNbGenere"));
+    txtNbGenere->setGeometry(TwipsRect(5880, 120, 615, 285));
+    txtNbGenere->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    cmdGenerer = new QPushButton(QStringLiteral("Générer"), client);
+    cmdGenerer->setObjectName(QStringLiteral("cmdGenerer"));
+    cmdGenerer->setGeometry(TwipsRect(6720, 75, 1455, 375));
+    cmdGenerer->setDefault(true);
+
+    // A horizontal line from (120, 600) to (8160, 600).
+    Line1 = new QFrame(client);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    const QRect line = TwipsRect(120, 600, 8160 - 120, 0);
+    Line1->setGeometry(line.x(), line.y() - 1, line.width(), 2);
+
+    txtPhrases = new QPlainTextEdit(client);
+    txtPhrases->setObjectName(QStringLiteral("txtPhrases"));
+    txtPhrases->setGeometry(TwipsRect(120, 840, 8055, 4095));
+    txtPhrases->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtPhrases->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtPhrases->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtPhrases->setTabChangesFocus(true);
+
+    Label1->setFocusPolicy(Qt::NoFocus);
+    Line1->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(txtNbGenere, cmdGenerer);
+    setTabOrder(cmdGenerer, txtPhrases);
+
+    // Enter anywhere in the window runs Générer, as the window's default
+    // button; Ctrl+Enter types a new line in the sentences.
+    txtNbGenere->installEventFilter(this);
+    cmdGenerer->installEventFilter(this);
+    txtPhrases->installEventFilter(this);
+
+    connect(cmdGenerer, &QPushButton::clicked, this, &frmMain::cmdGenerer_Click);
+    txtNbGenere->setFocus();
+}
+
+void frmMain::BuildMenus()
+{
+    mnuFichiers = menuBar()->addMenu(QStringLiteral("&Fichiers"));
+    mnuFichiers->setObjectName(QStringLiteral("mnuFichiers"));
+    mnuFermer = mnuFichiers->addAction(QStringLiteral("&Fermer"));
+    mnuFermer->setObjectName(QStringLiteral("mnuFermer"));
+    mnuFermer->setMenuRole(QAction::NoRole);
+
+    mnuOutils = menuBar()->addMenu(QStringLiteral("&Outils"));
+    mnuOutils->setObjectName(QStringLiteral("mnuOutils"));
+    mnuGestionBD = mnuOutils->addAction(QStringLiteral("&Géstion des mots utilisés"));
+    mnuGestionBD->setObjectName(QStringLiteral("mnuGestionBD"));
+    mnuGestionBD->setMenuRole(QAction::NoRole);
+
+    connect(mnuFermer, &QAction::triggered, this, &frmMain::mnuFermer_Click);
+    connect(mnuGestionBD, &QAction::triggered, this, &frmMain::mnuGestionBD_Click);
+}
+
+void frmMain::Form_Load(const QString& programDirectory)
+{
+    generator_.Random().SeedFromClock();
+    const QString directory =
+        programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory;
+    BD_Access97_Lib::OpenDatabase(DatabasePath(directory));
+}
+
+void frmMain::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    RunHandler([] { BD_Access97_Lib::CloseDatabase(); });
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == txtPhrases && (key->modifiers() & Qt::ControlModifier)) {
+                txtPhrases->insertPlainText(QStringLiteral("\n"));
+                return true;
+            }
+            if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                cmdGenerer->click();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+qint32 frmMain::Rand(qint32 Low, qint32 High) { return generator_.Rand(Low, High); }
+
+void frmMain::cmdGenerer_Click()
+{
+    txtPhrases->setPlainText(QString());
+    const QString countText = txtNbGenere->text();
+    QString batch;
+    if (!RunHandler([&] { batch = generator_.GenerateSentences(countText); }))
+        return;
+    // The text box keeps its lines apart with the platform's own line break.
+    txtPhrases->setPlainText(batch.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void frmMain::mnuFermer_Click() { EndProgram(0); }
+
+void frmMain::mnuGestionBD_Click()
+{
+    frmGestionBD window(this);
+    window.exec();
+}
