@@ -78,8 +78,12 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         Raise(adErrInvalidArgument, ConnectionSource(),
               QStringLiteral("La chaîne de connexion ne nomme aucun fichier de base de données."));
 
-    // The file is judged first, so that every provider version that is
-    // tried reports what is really wrong with it.
+    // The provider versions on offer are asked at every attempt, but the
+    // file is judged first, so that every version tried reports what is
+    // really wrong with the file.
+    const ProviderCheck& check = ProviderCheckSlot();
+    const bool accepted = check ? check(settings.provider) : DefaultProviderAccepted(settings.provider);
+
     const QString& path = settings.dataSource;
     switch (ProbeFile(path)) {
     case FileKind::Missing:
@@ -96,15 +100,12 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         break;
     }
 
-    const ProviderCheck& check = ProviderCheckSlot();
-    const bool accepted = check ? check(settings.provider) : DefaultProviderAccepted(settings.provider);
+    OpenEngine(path, accepted);
     if (!accepted)
         Raise(adErrProviderNotFound, ConnectionSource(), Messages::ProviderNotFound(settings.provider));
-
-    OpenEngine(path);
 }
 
-void Connection::OpenEngine(const QString& path)
+void Connection::OpenEngine(const QString& path, bool keep)
 {
     sqlite3* db = nullptr;
     // The name is a plain file name, never a URI, and the file is never
@@ -126,6 +127,11 @@ void Connection::OpenEngine(const QString& path)
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
+    if (!keep) {
+        // Only looked at, for a provider version that is not on offer.
+        sqlite3_close_v2(db);
+        return;
+    }
 
     // Write-ahead journal, synced at checkpoints only: a statement's commit
     // costs no disk sync, yet a committed change is in the file's journal

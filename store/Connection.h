@@ -47,7 +47,8 @@ public:
 
 private:
     struct Cache;
-    void OpenEngine(const QString& path);
+    // Opens and checks the file; keeps the handle only when `keep` is set.
+    void OpenEngine(const QString& path, bool keep);
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Cache> cache_;

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test, then builds the fuzz targets and
+# gives each a short run.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/tools/prepare.sh"
+
+ctest --test-dir "$BUILD" --output-on-failure --timeout 600
+
+FUZZ_BUILD="$ROOT/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -DTAMBERLUNE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$FUZZ_BUILD" --parallel "$(nproc)" --target fuzz_targets
+for target in "$FUZZ_BUILD"/fuzz/fuzz_*; do
+  [[ -x "$target" ]] || continue
+  echo "== $(basename "$target")"
+  "$target" -max_total_time=15 -print_final_stats=0 "$ROOT/fuzz/corpus/$(basename "$target")"
+done

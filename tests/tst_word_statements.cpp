@@ -1,0 +1,259 @@
+// The statements of the word table through RunQuery, on a small file: what
+// they return and what they leave in the file.
+
+#include "AdoError.h"
+#include "BD_Access97_Lib.h"
+#include "ScriptedPrompter.h"
+#include "TempDatabase.h"
+#include "WordTable.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <unistd.h>
+
+using BD_Access97_Lib::RunQuery;
+
+namespace {
+
+// Runs `work` and returns the description of the AdoError it raised; the
+// test fails when it raises none.
+template <typename Work>
+QString ErrorOf(Work&& work)
+{
+    try {
+        work();
+    } catch (const ADODB::AdoError& error) {
+        return error.Description();
+    }
+    return QStringLiteral("(no error)");
+}
+
+qint32 Count(qint16 type)
+{
+    ADODB::Recordset rs = RunQuery(WordTable::CountType(type));
+    return rs.Fields().Item(QStringLiteral("Compte")).Value().toInt32();
+}
+
+}  // namespace
+
+class WordStatementsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDatabase> db_;
+
+private slots:
+    void init()
+    {
+        db_ = std::make_unique<TempDatabase>(SmallWordList());
+        db_->Open();
+    }
+    void cleanup()
+    {
+        BD_Access97_Lib::ReleaseConnection();
+        db_.reset();
+    }
+
+    void statementTexts()
+    {
+        QCOMPARE(WordTable::SelectAvailable(Nom),
+                 QStringLiteral("Select Mot, id from tblMots Where Disponible = true AND IDType = 1"));
+        QCOMPARE(WordTable::MarkUsed(42), QStringLiteral("Update tblMots SET Disponible = 0 Where ID = 42"));
+        QCOMPARE(WordTable::MarkAllAvailable(), QStringLiteral("Update tblMots SET Disponible = 1"));
+        QCOMPARE(WordTable::CountType(Verbe), QStringLiteral("Select COUNT(*) AS Compte from tblMots where IDType = 3"));
+        QCOMPARE(WordTable::DeleteAll(), QStringLiteral("DELETE from tblMots"));
+        // The typed word is only ever a marker; the type is the one number.
+        QCOMPARE(WordTable::FindWord(Adjectif), QStringLiteral("Select ID from tblMots Where Mot = ? AND IDType = 2"));
+        QCOMPARE(WordTable::InsertWord(Verbe), QStringLiteral("Insert into tblMots (Mot, IDType) Values (?, 3)"));
+    }
+
+    void selectionOfAvailableWords()
+    {
+        ADODB::Recordset rs = RunQuery(WordTable::SelectAvailable(Verbe));
+        QVERIFY(rs.IsOpen());
+        QCOMPARE(rs.RecordCount(), 3);
+        QStringList words;
+        QList<qint32> keys;
+        while (!rs.Eof()) {
+            // "id" in the statement, "ID" and "mot" asked for: names match in any case.
+            words << rs.Fields().Item(QStringLiteral("mot")).Value().toText();
+            keys << rs.Fields().Item(QStringLiteral("ID")).Value().toInt32();
+            rs.MoveNext();
+        }
+        QCOMPARE(words, (QStringList{"Mange", "Voit", "Prend"}));
+        QCOMPARE(keys, (QList<qint32>{13, 14, 15}));
+        rs.Close();
+        QVERIFY(!rs.IsOpen());
+    }
+
+    void markUsedAndReset()
+    {
+        ADODB::Recordset update = RunQuery(WordTable::MarkUsed(14));
+        QVERIFY(!update.IsOpen());  // a statement that changes rows comes back closed
+        QCOMPARE(RunQuery(WordTable::SelectAvailable(Verbe)).RecordCount(), 2);
+        RunQuery(WordTable::MarkAllAvailable());
+        QCOMPARE(RunQuery(WordTable::SelectAvailable(Verbe)).RecordCount(), 3);
+        for (const StoredRow& row : db_->Rows())
+            QCOMPARE(row.disponible, 1);
+    }
+
+    void keyZeroChangesNothing()
+    {
+        const auto before = db_->Rows();
+        RunQuery(WordTable::MarkUsed(0));
+        QCOMPARE(db_->Rows(), before);
+    }
+
+    // Words with quotes, apostrophes, semicolons or SQL in them are stored
+    // and found exactly as typed; the statement text never changes.
+    void hostileWords_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("double quote") << "Dit \"bonjour\"";
+        QTest::newRow("apostrophe") << "Aujourd'hui";
+        QTest::newRow("semicolon") << "Un;deux";
+        QTest::newRow("sql") << "X'); DELETE from tblMots; --";
+        QTest::newRow("sql or") << "' OR '1'='1";
+        QTest::newRow("percent and underscore") << "100%_sûr";
+        QTest::newRow("emoji") << "Chat😺";
+        QTest::newRow("right to left") << "כלב";
+        QTest::newRow("control characters") << QString::fromUtf8("A\tB\x01\x1f");
+        QTest::newRow("inner NUL") << QString::fromUtf8("A\0B", 3);
+        QTest::newRow("long paste") << QString(100000, QLatin1Char('x'));
+    }
+
+    void hostileWords()
+    {
+        QFETCH(QString, word);
+        const int rowsBefore = static_cast<int>(db_->Rows().size());
+        QVERIFY(RunQuery(WordTable::FindWord(Nom), {word}).Eof());
+        RunQuery(WordTable::InsertWord(Nom), {word});
+        ADODB::Recordset found = RunQuery(WordTable::FindWord(Nom), {word});
+        QVERIFY(!found.Eof());
+        QCOMPARE(found.RecordCount(), 1);
+        QVERIFY(RunQuery(WordTable::FindWord(Adjectif), {word}).Eof());
+        const auto rows = db_->Rows();
+        QCOMPARE(static_cast<int>(rows.size()), rowsBefore + 1);
+        QCOMPARE(rows.back().mot, word);
+        QCOMPARE(rows.back().idType, 1);
+        QCOMPARE(rows.back().disponible, 1);  // the table's default
+        QCOMPARE(db_->IntegrityCheck(), QStringLiteral("ok"));
+    }
+
+    void insertionGetsANewKeyNeverReused()
+    {
+        RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Étoile")});
+        const qint64 first = db_->Rows().back().id;
+        QCOMPARE(first, 16);
+        RunQuery(WordTable::DeleteAll());
+        RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Étoile")});
+        QCOMPARE(db_->Rows().back().id, 17);
+    }
+
+    void sameWordUnderTwoTypes()
+    {
+        RunQuery(WordTable::InsertWord(Adjectif), {QStringLiteral("Chat")});
+        QCOMPARE(Count(Nom), 6);
+        QCOMPARE(Count(Adjectif), 7);
+        QCOMPARE(Count(Verbe), 3);
+    }
+
+    void emptyTable()
+    {
+        RunQuery(WordTable::DeleteAll());
+        QCOMPARE(RunQuery(WordTable::SelectAvailable(Nom)).RecordCount(), 0);
+        QVERIFY(RunQuery(WordTable::SelectAvailable(Nom)).Eof());
+        for (qint16 type : {Nom, Adjectif, Verbe})
+            QCOMPARE(Count(type), 0);
+        RunQuery(WordTable::DeleteAll());
+        QVERIFY(db_->Rows().empty());
+    }
+
+    void otherTypesNeitherDrawnNorCounted()
+    {
+        db_->Exec(QStringLiteral("INSERT INTO tblMots (Mot, IDType) VALUES ('Bizarre', 7)"));
+        QCOMPARE(Count(Nom) + Count(Adjectif) + Count(Verbe), 15);
+    }
+
+    void twoResultsAreIndependent()
+    {
+        ADODB::Recordset nouns = RunQuery(WordTable::SelectAvailable(Nom));
+        ADODB::Recordset verbs = RunQuery(WordTable::SelectAvailable(Verbe));
+        nouns.MoveNext();
+        QCOMPARE(nouns.Fields().Item(QStringLiteral("Mot")).Value().toText(), QStringLiteral("Chien"));
+        QCOMPARE(verbs.Fields().Item(QStringLiteral("Mot")).Value().toText(), QStringLiteral("Mange"));
+        verbs.Close();
+        QCOMPARE(nouns.RecordCount(), 6);
+        // A result stays as it was read, whatever changes after.
+        RunQuery(WordTable::DeleteAll());
+        QCOMPARE(nouns.Fields().Item(QStringLiteral("Mot")).Value().toText(), QStringLiteral("Chien"));
+    }
+
+    void misuseRaisesErrors()
+    {
+        ADODB::Recordset rs = RunQuery(WordTable::SelectAvailable(Verbe));
+        for (int i = 0; i < 3; ++i)
+            rs.MoveNext();
+        QVERIFY(rs.Eof());
+        QCOMPARE(ErrorOf([&] { rs.Fields().Item(QStringLiteral("Mot")).Value(); }),
+                 QStringLiteral("Aucun enregistrement courant : la fin du jeu d'enregistrements est atteinte."));
+        QCOMPARE(ADODB::Err().Number, long(ADODB::adErrNoCurrentRecord));
+        QCOMPARE(ErrorOf([&] { rs.MoveNext(); }),
+                 QStringLiteral("Aucun enregistrement suivant : la fin du jeu d'enregistrements est atteinte."));
+        QCOMPARE(ErrorOf([&] { rs.Fields().Item(QStringLiteral("Nom")); }),
+                 QStringLiteral("Le champ « Nom » n'existe pas dans le résultat."));
+        rs.Close();
+        QCOMPARE(ErrorOf([&] { rs.RecordCount(); }),
+                 QStringLiteral("Opération impossible : le jeu d'enregistrements est fermé."));
+        QCOMPARE(ErrorOf([&] { rs.Close(); }),
+                 QStringLiteral("Opération impossible : le jeu d'enregistrements est fermé."));
+        QCOMPARE(ErrorOf([&] { RunQuery(QStringLiteral("Select 'x'; DELETE from tblMots")); }),
+                 QStringLiteral("Le texte contient plus d'une instruction."));
+        QCOMPARE(ErrorOf([&] { RunQuery(WordTable::FindWord(Nom)); }),
+                 QStringLiteral("L'instruction attend 1 valeur(s), 0 donnée(s)."));
+        QCOMPARE(db_->Rows().size(), size_t(15));
+    }
+
+    void missingTableOrColumn_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("table") << "DROP TABLE tblMots" << WordTable::CountType(Nom)
+                               << "La table « tblMots » est absente de la base de données.";
+        QTest::newRow("column") << "ALTER TABLE tblMots DROP COLUMN Disponible" << WordTable::SelectAvailable(Nom)
+                                << "La colonne « Disponible » est absente de la table.";
+    }
+
+    void missingTableOrColumn()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, statement);
+        BD_Access97_Lib::ReleaseConnection();
+        db_->Exec(QStringLiteral("DROP INDEX idxMotsTypeDisponible; ") + change);
+        db_->Open();
+        QTEST(ErrorOf([&] { RunQuery(statement); }), "expected");
+        QCOMPARE(db_->IntegrityCheck(), QStringLiteral("ok"));
+    }
+
+    void readOnlyFileUnchanged()
+    {
+        if (geteuid() == 0)
+            QSKIP("permissions do not bind the superuser");
+        BD_Access97_Lib::ReleaseConnection();
+        const QByteArray before = db_->Bytes();
+        QFile::setPermissions(db_->Path(), QFileDevice::ReadOwner);
+        db_->Open();
+        QCOMPARE(RunQuery(WordTable::CountType(Nom)).Fields().Item(QStringLiteral("Compte")).Value().toInt32(), 6);
+        QCOMPARE(ErrorOf([] { RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Loup")}); }),
+                 QStringLiteral("La base de données est en lecture seule : impossible d'y écrire."));
+        QCOMPARE(ErrorOf([] { RunQuery(WordTable::DeleteAll()); }),
+                 QStringLiteral("La base de données est en lecture seule : impossible d'y écrire."));
+        BD_Access97_Lib::CloseDatabase();
+        QFile::setPermissions(db_->Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(db_->Bytes(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(WordStatementsTest)
+#include "tst_word_statements.moc"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian packages), then configures and builds
+# Tamberlune into build/. Sourced by start.sh and check.sh.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build"
+
+PACKAGES=(
+  cmake g++ make
+  qt6-base-dev qt6-translations-l10n libsqlite3-dev
+  fonts-liberation2
+  # for the tests: a virtual display, and tools that look at its windows
+  xvfb xauth xdotool x11-utils
+  # for the fuzz targets
+  clang libclang-rt-14-dev
+)
+
+install_missing() {
+  local missing=()
+  for pkg in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if ((${#missing[@]} == 0)); then
+    return
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_program() {
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$BUILD" --parallel "$(nproc)"
+}
+
+install_missing
+build_program
