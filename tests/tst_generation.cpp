@@ -1,0 +1,290 @@
+// The word draw and the sentence batch on small word files.
+
+#include "BD_Access97_Lib.h"
+#include "SentenceCount.h"
+#include "SentenceGenerator.h"
+#include "TempDatabase.h"
+#include "WordTable.h"
+
+#include <QLocale>
+#include <QSet>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// Counts the statements that RunQuery runs while it lives.
+struct StatementLog {
+    QStringList statements;
+    StatementLog()
+    {
+        BD_Access97_Lib::SetStatementObserver([this](const QString& sql) { statements << sql; });
+    }
+    ~StatementLog() { BD_Access97_Lib::SetStatementObserver({}); }
+};
+
+std::vector<ListedWord> Words(int nouns, int adjectives, int verbs)
+{
+    std::vector<ListedWord> words;
+    for (int i = 1; i <= nouns; ++i)
+        words.push_back({Nom, QStringLiteral("Nom%1").arg(i)});
+    for (int i = 1; i <= adjectives; ++i)
+        words.push_back({Adjectif, QStringLiteral("Adj%1").arg(i)});
+    for (int i = 1; i <= verbs; ++i)
+        words.push_back({Verbe, QStringLiteral("Verbe%1").arg(i)});
+    return words;
+}
+
+}  // namespace
+
+class GenerationTest : public QObject {
+    Q_OBJECT
+
+    SentenceGenerator generator_;
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void init() { generator_.Random().Seed(20261222); }
+    void cleanup() { BD_Access97_Lib::ReleaseConnection(); }
+
+    void randFixedCases_data()
+    {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0..0") << 0 << 0 << 0;
+        QTest::newRow("5..5") << 5 << 5 << 5;
+        QTest::newRow("0..-1") << 0 << -1 << 0;
+        QTest::newRow("-7..-7") << -7 << -7 << -7;
+    }
+
+    void randFixedCases()
+    {
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(int, expected);
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(generator_.Rand(low, high), expected);
+    }
+
+    void randRange()
+    {
+        int seen[8] = {};
+        for (int i = 0; i < 60000; ++i) {
+            const int value = generator_.Rand(1, 6);
+            QVERIFY2(value >= 1 && value <= 6, qPrintable(QString::number(value)));
+            ++seen[value];
+        }
+        for (int face = 1; face <= 6; ++face)
+            QVERIFY(seen[face] > 9000 && seen[face] < 11000);
+    }
+
+    // The source's largest value stays below 1, so Rand never reaches High + 1
+    // even over a range as wide as a 32-bit integer allows.
+    void randNeverReachesHighPlusOne()
+    {
+        RandomSource source;
+        float largest = 0;
+        for (int i = 0; i < 200000; ++i)
+            largest = std::max(largest, source.Next());
+        QVERIFY(largest < 1.0f);
+        QVERIFY(1.0f - 16777215.0f / 16777216.0f > 0.0f);
+        for (int i = 0; i < 10000; ++i) {
+            const qint32 value = generator_.Rand(-2000000000, 2000000000);
+            QVERIFY(value >= -2000000000 && value <= 2000000000);
+        }
+    }
+
+    void drawFromEmptyType()
+    {
+        TempDatabase db(Words(2, 0, 1));
+        db.Open();
+        StatementLog log;
+        QCOMPARE(generator_.PickWord(Adjectif), QString());
+        QCOMPARE(log.statements,
+                 (QStringList{WordTable::SelectAvailable(Adjectif), QStringLiteral("Update tblMots SET Disponible = 0 Where ID = 0")}));
+    }
+
+    void oneWordThenEmpty()
+    {
+        TempDatabase db(Words(0, 0, 1));
+        db.Open();
+        generator_.ResetAvailability();
+        QCOMPARE(generator_.PickWord(Verbe), QStringLiteral("Verbe1"));
+        QCOMPARE(db.Rows().front().disponible, 0);
+        QCOMPARE(generator_.PickWord(Verbe), QString());
+        generator_.ResetAvailability();
+        QCOMPARE(generator_.PickWord(Verbe), QStringLiteral("Verbe1"));
+    }
+
+    void noRecordTwiceInABatch()
+    {
+        TempDatabase db(Words(40, 40, 20));
+        db.Open();
+        const QString batch = generator_.GenerateSentences(QStringLiteral("20"));
+        const QStringList lines = batch.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 20);
+        QSet<QString> seen;
+        for (const QString& line : lines) {
+            const QStringList words = line.split(QLatin1Char(' '));
+            QCOMPARE(words.size(), 5);
+            QVERIFY(words[0].startsWith("Nom") && words[1].startsWith("Adj") && words[2].startsWith("Verbe")
+                    && words[3].startsWith("Nom") && words[4].startsWith("Adj"));
+            for (const QString& word : words) {
+                QVERIFY2(!seen.contains(word), qPrintable(word));
+                seen.insert(word);
+            }
+        }
+    }
+
+    // Each of c words comes first with chance 1/c, over many rounds that each
+    // start from a reset. With 6000 rounds over 6 words the expected count is
+    // 1000 and its standard deviation about 29; 850..1150 is over five of them.
+    void drawIsEven()
+    {
+        TempDatabase db(Words(6, 0, 0));
+        db.Open();
+        QMap<QString, int> seen;
+        for (int round = 0; round < 6000; ++round) {
+            generator_.ResetAvailability();
+            ++seen[generator_.PickWord(Nom)];
+        }
+        QCOMPARE(seen.size(), 6);
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            QVERIFY2(it.value() > 850 && it.value() < 1150, qPrintable(it.key() + QString::number(it.value())));
+    }
+
+    void batchShapes_data()
+    {
+        QTest::addColumn<int>("nouns");
+        QTest::addColumn<int>("adjectives");
+        QTest::addColumn<int>("verbs");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("sentences");
+        QTest::newRow("2") << 10 << 10 << 5 << "2" << 2;
+        QTest::newRow("1") << 10 << 10 << 5 << "1" << 1;
+        QTest::newRow("0") << 10 << 10 << 5 << "0" << 0;
+        QTest::newRow("negative") << 10 << 10 << 5 << "-3" << 0;
+        QTest::newRow("2,9 in French notation") << 10 << 10 << 5 << "2,9" << 2;
+        QTest::newRow("2.9 in plain notation") << 10 << 10 << 5 << "2.9" << 2;
+        QTest::newRow("-0,5") << 10 << 10 << 5 << "-0,5" << 0;
+        QTest::newRow("spaces around") << 10 << 10 << 5 << "  3 " << 3;
+        QTest::newRow("empty table") << 0 << 0 << 0 << "3" << 3;
+    }
+
+    void batchShapes()
+    {
+        QFETCH(int, nouns);
+        QFETCH(int, adjectives);
+        QFETCH(int, verbs);
+        QFETCH(QString, count);
+        QFETCH(int, sentences);
+        TempDatabase db(Words(nouns, adjectives, verbs));
+        db.Open();
+        db.Exec(QStringLiteral("UPDATE tblMots SET Disponible = 0"));
+        StatementLog log;
+        const QString batch = generator_.GenerateSentences(count);
+        QCOMPARE(log.statements.size(), 1 + 10 * sentences);
+        QCOMPARE(log.statements.front(), WordTable::MarkAllAvailable());
+        if (sentences == 0) {
+            QCOMPARE(batch, QString());
+            for (const StoredRow& row : db.Rows())
+                QCOMPARE(row.disponible, 1);  // the reset ran all the same
+            return;
+        }
+        QVERIFY(!batch.startsWith(QStringLiteral("\r\n")) && !batch.endsWith(QStringLiteral("\r\n")));
+        const QStringList lines = batch.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), sentences);
+        for (const QString& line : lines) {
+            QCOMPARE(line.count(QLatin1Char(' ')), 4);
+            if (nouns == 0)
+                QCOMPARE(line, QStringLiteral("    "));
+        }
+    }
+
+    void twoNounsOnly()
+    {
+        TempDatabase db(Words(2, 0, 0));
+        db.Open();
+        const QStringList lines = generator_.GenerateSentences(QStringLiteral("3")).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 3);
+        const QStringList first = lines[0].split(QLatin1Char(' '));
+        // first noun, (adjective), (verb), second noun, (adjective)
+        QCOMPARE(first.size(), 5);
+        QVERIFY(first[0].startsWith("Nom") && first[3].startsWith("Nom") && first[0] != first[3]);
+        QCOMPARE(first[0] + QStringLiteral("   ") + first[3] + QStringLiteral(" "), lines[0]);
+        QCOMPARE(lines[1], QStringLiteral("    "));
+        QCOMPARE(lines[2], QStringLiteral("    "));
+    }
+
+    void threeNounsOnly()
+    {
+        TempDatabase db(Words(3, 0, 0));
+        db.Open();
+        const QStringList lines = generator_.GenerateSentences(QStringLiteral("2")).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 2);
+        const QString remaining = lines[1].trimmed();
+        QVERIFY(remaining.startsWith("Nom"));
+        QCOMPARE(lines[1], remaining + QStringLiteral("    "));
+        QVERIFY(!lines[0].contains(remaining));
+    }
+
+    // A count that cannot be used is reported on its own, after the reset and
+    // before any sentence.
+    void badCounts_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::newRow("empty") << "";
+        QTest::newRow("spaces") << "   ";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("number then letters") << "3 phrases";
+        QTest::newRow("overflowing exponent") << "1e999";
+        QTest::newRow("32767") << "32767";
+        QTest::newRow("32767,5") << "32767,5";
+        QTest::newRow("too large") << "40000";
+        QTest::newRow("too small") << "-32769";
+        QTest::newRow("-32768,5") << "-32768,5";
+        QTest::newRow("infinity") << "inf";
+        QTest::newRow("not a number") << "nan";
+        QTest::newRow("thousands separator") << "1,000.5";
+        QTest::newRow("hexadecimal") << "0x10";
+        QTest::newRow("arabic-indic digit") << "٣";
+        QTest::newRow("NUL inside") << QString::fromUtf8("2\0", 2);
+    }
+
+    void badCounts()
+    {
+        QFETCH(QString, count);
+        TempDatabase db(Words(3, 3, 3));
+        db.Open();
+        db.Exec(QStringLiteral("UPDATE tblMots SET Disponible = 0"));
+        StatementLog log;
+        QVERIFY_THROWS_EXCEPTION(CountTextError, generator_.GenerateSentences(count));
+        QCOMPARE(log.statements, QStringList{WordTable::MarkAllAvailable()});
+        for (const StoredRow& row : db.Rows())
+            QCOMPARE(row.disponible, 1);
+    }
+
+    void countReading_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("largest") << "32766" << 32766;
+        QTest::newRow("largest with fraction") << "32766,99" << 32766;
+        QTest::newRow("smallest") << "-32768" << -32768;
+        QTest::newRow("plus sign") << "+3" << 3;
+        QTest::newRow("exponent") << "1e3" << 1000;
+        QTest::newRow("tab around") << "\t4\t" << 4;
+        QTest::newRow("minus zero") << "-0" << 0;
+    }
+
+    void countReading()
+    {
+        QFETCH(QString, count);
+        QTEST(int(ReadSentenceCount(count)), "expected");
+    }
+};
+
+QTEST_GUILESS_MAIN(GenerationTest)
+#include "tst_generation.moc"
