@@ -1,0 +1,162 @@
+// Word entry, the counts and the emptying of the list, without the window.
+
+#include "BD_Access97_Lib.h"
+#include "ScriptedPrompter.h"
+#include "TempDatabase.h"
+#include "WordCounts.h"
+#include "WordEntry.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(AddOutcome)
+
+class ManagementTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDatabase> db_;
+
+private slots:
+    void init()
+    {
+        db_ = std::make_unique<TempDatabase>(SmallWordList());
+        db_->Open();
+    }
+    void cleanup()
+    {
+        BD_Access97_Lib::ReleaseConnection();
+        db_.reset();
+    }
+
+    void normalise_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("spaces and mixed case") << "  cHAT  " << "Chat";
+        QTest::newRow("inner words kept lower") << "pomme de TERRE" << "Pomme de terre";
+        QTest::newRow("digit first") << "1ER" << "1er";
+        QTest::newRow("accented first letter") << "élan" << "Élan";
+        QTest::newRow("accents inside") << "ÉTÉ" << "Été";
+        QTest::newRow("one letter") << "a" << "A";
+        QTest::newRow("only spaces") << "    " << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("tabs are kept") << "\tchat\t" << "\tchat\t";
+        QTest::newRow("inner spaces kept") << " a  B " << "A  b";
+        QTest::newRow("no-break space kept") << QString::fromUtf8("\u00a0chat") << QString::fromUtf8("\u00a0chat");
+        QTest::newRow("apostrophe") << "aUJOURD'HUI" << "Aujourd'hui";
+        QTest::newRow("letter outside the basic plane") << QString::fromUtf8("𐐨𐐀") << QString::fromUtf8("𐐀𐐨");
+        QTest::newRow("combining accent") << QString::fromUtf8("e\u0301LAN") << QString::fromUtf8("E\u0301lan");
+        QTest::newRow("greek") << "ΣΟΦΊΑ" << "Σοφία";
+        QTest::newRow("emoji first") << "😺CHAT" << "😺chat";
+    }
+
+    void normalise()
+    {
+        QFETCH(QString, typed);
+        QTEST(NormaliseWord(typed), "expected");
+    }
+
+    void addWord_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<AddOutcome>("outcome");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("newRows");
+        QTest::newRow("new noun") << "  loup  " << int(Nom) << AddOutcome::Added << "Loup" << 1;
+        QTest::newRow("present, other case") << "CHAT" << int(Nom) << AddOutcome::AlreadyPresent << "Chat" << 0;
+        QTest::newRow("present, lower case") << "chat" << int(Nom) << AddOutcome::AlreadyPresent << "Chat" << 0;
+        QTest::newRow("same word, other type") << "chat" << int(Adjectif) << AddOutcome::Added << "Chat" << 1;
+        QTest::newRow("only spaces") << "   " << int(Verbe) << AddOutcome::Empty << "" << 0;
+        QTest::newRow("nothing") << "" << int(Verbe) << AddOutcome::Empty << "" << 0;
+        QTest::newRow("tab only is a word") << "\t" << int(Verbe) << AddOutcome::Added << "\t" << 1;
+        QTest::newRow("quotes") << "l'\"arbre\"" << int(Nom) << AddOutcome::Added << "L'\"arbre\"" << 1;
+    }
+
+    void addWord()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, type);
+        QFETCH(QString, word);
+        QFETCH(int, newRows);
+        const auto before = db_->Rows();
+        const AddResult result = AddWord(typed, static_cast<qint16>(type));
+        QTEST(result.outcome, "outcome");
+        QCOMPARE(result.word, word);
+        const auto after = db_->Rows();
+        QCOMPARE(int(after.size()), int(before.size()) + newRows);
+        if (newRows == 1) {
+            QCOMPARE(after.back().mot, word);
+            QCOMPARE(after.back().idType, type);
+        }
+        QVERIFY(std::equal(before.begin(), before.end(), after.begin()));
+    }
+
+    void statusTexts()
+    {
+        QCOMPARE(StatusText({AddOutcome::Added, QStringLiteral("Chat")}), QStringLiteral("\"Chat\" a été ajouté"));
+        QCOMPARE(StatusText({AddOutcome::AlreadyPresent, QStringLiteral("Dit \"oui\"")}),
+                 QStringLiteral("\"Dit \"oui\"\" déjà présent"));
+    }
+
+    void counts()
+    {
+        WordCounts counts = CountWords();
+        QCOMPARE(counts.noms, 6);
+        QCOMPARE(counts.adjectifs, 6);
+        QCOMPARE(counts.verbes, 3);
+        AddWord(QStringLiteral("Court"), Verbe);
+        counts = CountWords();
+        QCOMPARE(counts.noms, 6);
+        QCOMPARE(counts.adjectifs, 6);
+        QCOMPARE(counts.verbes, 4);
+        QCOMPARE(NounsCaption(0), QStringLiteral("Noms  : 0"));
+        QCOMPARE(AdjectivesCaption(12), QStringLiteral("Adjectifs  : 12"));
+        QCOMPARE(VerbsCaption(3), QStringLiteral("Verbes  : 3"));
+    }
+
+    void emptying_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("emptyFirst");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("no") << QList<int>{vbNo} << false << 1 << false;
+        QTest::newRow("yes then no") << QList<int>{vbYes, vbNo} << false << 2 << false;
+        QTest::newRow("yes twice") << QList<int>{vbYes, vbYes, vbOK} << false << 3 << true;
+        QTest::newRow("yes twice on an empty table") << QList<int>{vbYes, vbYes, vbOK} << true << 3 << true;
+    }
+
+    void emptying()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, emptyFirst);
+        QFETCH(int, boxes);
+        QFETCH(bool, emptied);
+        if (emptyFirst)
+            db_->Exec(QStringLiteral("DELETE FROM tblMots"));
+        ScriptedPrompter prompter;
+        for (int answer : answers)
+            prompter.Answer(answer);
+        int refreshed = 0;
+        QCOMPARE(EmptyWordList([&] { ++refreshed; }), emptied);
+        QCOMPARE(prompter.Boxes().size(), boxes);
+        QCOMPARE(prompter.UnansweredBoxes(), 0);
+        QCOMPARE(refreshed, emptied ? 1 : 0);
+        QCOMPARE(db_->Rows().empty(), emptied || emptyFirst);
+
+        const QList<ScriptedPrompter::Box> expected{
+            {QStringLiteral("Êtes-vous sûr de vouloir supprimer TOUS les mots de la base de données?"),
+             QStringLiteral("Demande de confirmation"), 292},
+            {QStringLiteral("Êtes-vous VRAIMENT sûr?"), QStringLiteral("Confirmation"), 292},
+            {QStringLiteral("La base de données a été vidée."), QStringLiteral("Information"), 64},
+        };
+        for (int i = 0; i < boxes; ++i) {
+            QCOMPARE(prompter.Boxes()[i].text, expected[i].text);
+            QCOMPARE(prompter.Boxes()[i].title, expected[i].title);
+            QCOMPARE(prompter.Boxes()[i].flags, expected[i].flags);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(ManagementTest)
+#include "tst_management.moc"
