@@ -1,0 +1,352 @@
+// The word management window on the offscreen platform: its start, the
+// additions with their status text and timer, the emptying, and closing.
+
+#include "BD_Access97_Lib.h"
+#include "ScriptedPrompter.h"
+#include "TempDatabase.h"
+#include "frmGestionBD.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+std::vector<ListedWord> Fixture()
+{
+    return {{Nom, QStringLiteral("Chien")}, {Nom, QStringLiteral("Maison")}, {Adjectif, QStringLiteral("Rouge")},
+            {Verbe, QStringLiteral("Mange")}};
+}
+
+}  // namespace
+
+class FrmGestionBDTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDatabase> db_;
+    std::unique_ptr<ScriptedPrompter> prompter_;
+    std::unique_ptr<frmMain> main_;
+    std::unique_ptr<frmGestionBD> window_;
+
+    template <typename T>
+    T* Get(const char* name) const
+    {
+        T* widget = window_->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QString Caption(const char* name) const { return Get<QLabel>(name)->text(); }
+    QString Status() const { return Get<QStatusBar>("StatBar")->currentMessage(); }
+    QTimer* Timer() const { return Get<QTimer>("tiResetStatBar"); }
+
+    void Add(const QString& text, const char* option = "optNom")
+    {
+        Get<QRadioButton>(option)->setChecked(true);
+        Get<QLineEdit>("txtMot")->setText(text);
+        Get<QPushButton>("cmdAjouter")->click();
+    }
+
+    void OpenWindow()
+    {
+        window_ = std::make_unique<frmGestionBD>(main_.get());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+private slots:
+    void init()
+    {
+        db_ = std::make_unique<TempDatabase>(Fixture());
+        prompter_ = std::make_unique<ScriptedPrompter>();
+        main_ = std::make_unique<frmMain>(db_->Folder());
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        OpenWindow();
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        main_.reset();
+        QCOMPARE(prompter_->UnansweredBoxes(), 0);
+        prompter_.reset();
+        BD_Access97_Lib::ReleaseConnection();
+        db_.reset();
+    }
+
+    void startState()
+    {
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Gestion des mots de la base de données"));
+        const Qt::WindowFlags flags = window_->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint)));
+        QCOMPARE(window_->minimumSize(), window_->maximumSize());
+        QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 2"));
+        QCOMPARE(Caption("lblAdjectifs"), QStringLiteral("Adjectifs  : 1"));
+        QCOMPARE(Caption("lblVerbes"), QStringLiteral("Verbes  : 1"));
+        QCOMPARE(Get<QLineEdit>("txtMot")->text(), QString());
+        QCOMPARE(window_->focusWidget(), static_cast<QWidget*>(Get<QLineEdit>("txtMot")));
+        QVERIFY(Get<QRadioButton>("optNom")->isChecked());
+        QVERIFY(Get<QCheckBox>("chkResetMot")->isChecked());
+        QCOMPARE(Status(), QString());
+        QVERIFY(!Timer()->isActive());
+        QCOMPARE(Timer()->interval(), 2500);
+        QCOMPARE(Get<QGroupBox>("Frame1")->title(), QStringLiteral("Un mot à la fois"));
+        QCOMPARE(Get<QGroupBox>("Frame2")->title(), QStringLiteral("Stats"));
+        QCOMPARE(Caption("Label1"), QStringLiteral("Mot :"));
+        QCOMPARE(Get<QCheckBox>("chkResetMot")->text(), QStringLiteral("Reset le mot après un ajout"));
+        QCOMPARE(Get<QPushButton>("cmdAjouter")->text(), QStringLiteral("Ajouter"));
+        QVERIFY(Get<QPushButton>("cmdAjouter")->isDefault());
+        QCOMPARE(Get<QPushButton>("cmdFermer")->text(), QStringLiteral("Fermer"));
+        auto* empty = Get<QPushButton>("cmdViderBD");
+        QCOMPARE(empty->text(), QStringLiteral("Vider la base de données"));
+        QCOMPARE(empty->toolTip(), QStringLiteral("*** ATTENTION ***"));
+        QVERIFY(empty->font().underline());
+        // The three options are one group.
+        Get<QRadioButton>("optVerbe")->click();
+        QVERIFY(!Get<QRadioButton>("optNom")->isChecked() && !Get<QRadioButton>("optAdjectif")->isChecked());
+        // Tab order from the word: check box, Ajouter, Fermer, Vider.
+        QCOMPARE(Get<QLineEdit>("txtMot")->nextInFocusChain(), static_cast<QWidget*>(Get<QCheckBox>("chkResetMot")));
+        QCOMPARE(Get<QCheckBox>("chkResetMot")->nextInFocusChain(), static_cast<QWidget*>(Get<QPushButton>("cmdAjouter")));
+        // Every caption is whole.
+        for (QAbstractButton* button : window_->findChildren<QAbstractButton*>())
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(), qPrintable(button->objectName()));
+    }
+
+    void emptyWordRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("only spaces") << "   ";
+        QTest::newRow("nothing") << "";
+    }
+
+    void emptyWordRefused()
+    {
+        QFETCH(QString, typed);
+        Add(QStringLiteral("Loup"));
+        const QString status = Status();
+        prompter_->Answer(vbOK);
+        Add(typed);
+        QCOMPARE(prompter_->Boxes().size(), 1);
+        QCOMPARE(prompter_->Boxes()[0].text, QStringLiteral("Vous devez entrer un mot"));
+        QCOMPARE(prompter_->Boxes()[0].title, QStringLiteral("Erreur"));
+        QCOMPARE(prompter_->Boxes()[0].flags, 48);
+        QCOMPARE(Get<QLineEdit>("txtMot")->text(), typed);  // kept, though the box is ticked
+        QCOMPARE(Status(), status);
+        QVERIFY(Timer()->isActive());
+        QCOMPARE(db_->Rows().size(), size_t(5));
+    }
+
+    void additions()
+    {
+        Add(QStringLiteral("  cHAT  "));
+        QCOMPARE(Status(), QStringLiteral("\"Chat\" a été ajouté"));
+        QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 3"));
+        QCOMPARE(Get<QLineEdit>("txtMot")->text(), QString());
+        QVERIFY(Timer()->isActive());
+        QCOMPARE(db_->Rows().back().mot, QStringLiteral("Chat"));
+        QCOMPARE(db_->Rows().back().idType, 1);
+
+        // Found again in any case; the counts are not read again.
+        db_->Exec(QStringLiteral("INSERT INTO tblMots (Mot, IDType) VALUES ('Autre', 1)"));
+        for (const QString& typed : {QStringLiteral("  cHAT  "), QStringLiteral("CHAT"), QStringLiteral("chat")}) {
+            Add(typed);
+            QCOMPARE(Status(), QStringLiteral("\"Chat\" déjà présent"));
+            QCOMPARE(Get<QLineEdit>("txtMot")->text(), QString());
+            QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 3"));
+        }
+
+        // The same word as an adjective is another word.
+        Add(QStringLiteral("chat"), "optAdjectif");
+        QCOMPARE(Status(), QStringLiteral("\"Chat\" a été ajouté"));
+        QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 4"));
+        QCOMPARE(Caption("lblAdjectifs"), QStringLiteral("Adjectifs  : 2"));
+        QVERIFY(Get<QRadioButton>("optAdjectif")->isChecked());
+
+        // Unticked: the text stays as typed.
+        Get<QCheckBox>("chkResetMot")->setChecked(false);
+        Add(QStringLiteral("  vOLE "), "optVerbe");
+        QCOMPARE(Get<QLineEdit>("txtMot")->text(), QStringLiteral("  vOLE "));
+        QCOMPARE(Status(), QStringLiteral("\"Vole\" a été ajouté"));
+        QCOMPARE(Caption("lblVerbes"), QStringLiteral("Verbes  : 2"));
+        QVERIFY(prompter_->Boxes().isEmpty());
+    }
+
+    void wordShownAsTyped()
+    {
+        Add(QStringLiteral("<b>gras</b> \"x\""));
+        QCOMPARE(Status(), QStringLiteral("\"<b>gras</b> \"x\"\" a été ajouté"));
+        QCOMPARE(db_->Rows().back().mot, QStringLiteral("<b>gras</b> \"x\""));
+    }
+
+    void enterAddsEscapeDoesNothing()
+    {
+        auto* word = Get<QLineEdit>("txtMot");
+        word->setFocus();
+        QTest::keyClicks(word, QStringLiteral("hibou"));
+        QTest::keyClick(word, Qt::Key_Return);
+        QCOMPARE(Status(), QStringLiteral("\"Hibou\" a été ajouté"));
+        Get<QCheckBox>("chkResetMot")->setFocus();
+        QTest::keyClicks(word, QStringLiteral("x"));
+        QTest::keyClick(Get<QCheckBox>("chkResetMot"), Qt::Key_Enter);
+        QCOMPARE(Status(), QStringLiteral("\"X\" a été ajouté"));
+        QTest::keyClick(word, Qt::Key_Escape);
+        QVERIFY(window_->isVisible());
+        QCOMPARE(window_->result(), 0);
+    }
+
+    void timerClearsTheStatus()
+    {
+        Add(QStringLiteral("Renard"));
+        QVERIFY(Timer()->isActive());
+        QVERIFY(QMetaObject::invokeMethod(window_.get(), "tiResetStatBar_Timer"));
+        QCOMPARE(Status(), QString());
+        QVERIFY(!Timer()->isActive());
+    }
+
+    // A second addition restarts the wait: its text stays 2500 ms after it.
+    void secondAdditionRestartsTheWait()
+    {
+        Add(QStringLiteral("Renard"));
+        QTest::qWait(1200);
+        Add(QStringLiteral("Renard"));
+        QCOMPARE(Status(), QStringLiteral("\"Renard\" déjà présent"));
+        QVERIFY(Timer()->remainingTime() > 1300);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(), QString(), 10000);
+        QVERIFY(!Timer()->isActive());
+    }
+
+    void emptying()
+    {
+        prompter_->Answer(vbYes);
+        prompter_->Answer(vbYes);
+        prompter_->Answer(vbOK);
+        Get<QPushButton>("cmdViderBD")->click();
+        QCOMPARE(prompter_->Boxes().size(), 3);
+        QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 0"));
+        QCOMPARE(Caption("lblAdjectifs"), QStringLiteral("Adjectifs  : 0"));
+        QCOMPARE(Caption("lblVerbes"), QStringLiteral("Verbes  : 0"));
+        QVERIFY(db_->Rows().empty());
+        prompter_->Answer(vbNo);
+        Get<QPushButton>("cmdViderBD")->click();
+        QCOMPARE(prompter_->Boxes().size(), 4);
+    }
+
+    void failingAdditionKeepsWindowUsable()
+    {
+        db_->Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblMots BEGIN SELECT RAISE(ABORT, 'refus'); END"));
+        prompter_->Answer(vbOK);
+        Add(QStringLiteral("Loup"));
+        QCOMPARE(prompter_->Boxes().size(), 1);
+        QCOMPARE(prompter_->Boxes()[0].title, QStringLiteral("Erreur"));
+        QCOMPARE(prompter_->Boxes()[0].flags, 48);
+        QCOMPARE(Get<QLineEdit>("txtMot")->text(), QStringLiteral("Loup"));
+        QCOMPARE(Status(), QString());
+        QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 2"));
+        db_->Exec(QStringLiteral("DROP TRIGGER refuse"));
+        Get<QPushButton>("cmdAjouter")->click();
+        QCOMPARE(Status(), QStringLiteral("\"Loup\" a été ajouté"));
+    }
+
+    void failingCountsKeepCaptions()
+    {
+        Add(QStringLiteral("Loup"));
+        db_->Exec(QStringLiteral("DROP TABLE tblMots"));
+        prompter_->Answer(vbOK);
+        window_->ShowStats();
+        QCOMPARE(prompter_->Boxes().size(), 1);
+        QVERIFY(prompter_->Boxes()[0].text.startsWith(QStringLiteral("La table « tblMots » est absente")));
+        QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 3"));
+        QCOMPARE(Caption("lblVerbes"), QStringLiteral("Verbes  : 1"));
+    }
+
+    void readOnlyFileDuringAnAddition()
+    {
+        if (geteuid() == 0)
+            QSKIP("permissions do not bind the superuser; run as another user");
+        window_.reset();
+        main_.reset();
+        BD_Access97_Lib::ReleaseConnection();
+        const QByteArray before = db_->Bytes();
+        QFile::setPermissions(db_->Path(), QFileDevice::ReadOwner);
+        main_ = std::make_unique<frmMain>(db_->Folder());
+        OpenWindow();
+        QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 2"));
+        prompter_->Answer(vbOK);
+        Add(QStringLiteral("Loup"));
+        QCOMPARE(prompter_->Boxes().size(), 1);
+        QVERIFY(prompter_->Boxes()[0].text.startsWith(
+            QStringLiteral("La base de données est en lecture seule : impossible d'y écrire.")));
+        QCOMPARE(Get<QLineEdit>("txtMot")->text(), QStringLiteral("Loup"));
+        window_.reset();
+        main_.reset();
+        QFile::setPermissions(db_->Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(db_->Bytes(), before);
+    }
+
+    // Opened from the menu: created afresh each time, whatever the last
+    // opening left, and no timer event once it is closed.
+    void freshAtEachOpening()
+    {
+        window_.reset();
+        QAction* menu = main_->findChild<QAction*>(QStringLiteral("mnuGestionBD"));
+        QPointer<QTimer> firstTimer;
+        bool firstTimerRan = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<frmGestionBD*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->findChild<QCheckBox*>(QStringLiteral("chkResetMot"))->setChecked(false);
+            dialog->findChild<QRadioButton*>(QStringLiteral("optVerbe"))->setChecked(true);
+            dialog->findChild<QLineEdit*>(QStringLiteral("txtMot"))->setText(QStringLiteral("court"));
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdAjouter"))->click();
+            firstTimer = dialog->findChild<QTimer*>(QStringLiteral("tiResetStatBar"));
+            firstTimerRan = firstTimer->isActive();
+            dialog->close();  // the title bar's close button
+        });
+        menu->trigger();
+        QVERIFY(firstTimerRan);
+        QVERIFY(firstTimer.isNull());
+
+        struct Seen {
+            QString word, status, verbs;
+            bool nom = false, reset = false, focus = false;
+        } seen;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<frmGestionBD*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* word = dialog->findChild<QLineEdit*>(QStringLiteral("txtMot"));
+            seen.word = word->text();
+            (void)QTest::qWaitForWindowActive(dialog);
+            seen.focus = QApplication::focusWidget() == word;
+            seen.nom = dialog->findChild<QRadioButton*>(QStringLiteral("optNom"))->isChecked();
+            seen.reset = dialog->findChild<QCheckBox*>(QStringLiteral("chkResetMot"))->isChecked();
+            seen.status = dialog->findChild<QStatusBar*>(QStringLiteral("StatBar"))->currentMessage();
+            seen.verbs = dialog->findChild<QLabel*>(QStringLiteral("lblVerbes"))->text();
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdFermer"))->click();
+        });
+        menu->trigger();
+        QCOMPARE(seen.word, QString());
+        QVERIFY(seen.focus);
+        QVERIFY(seen.nom);
+        QVERIFY(seen.reset);
+        QCOMPARE(seen.status, QString());
+        QCOMPARE(seen.verbs, QStringLiteral("Verbes  : 2"));
+    }
+};
+
+QTEST_MAIN(FrmGestionBDTest)
+#include "tst_frmgestionbd.moc"
