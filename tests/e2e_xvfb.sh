@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The real program in a real X server (Xvfb):
+#  - started from another working directory with a BD.mdb beside it, its
+#    window appears, and the Fermer menu ends it;
+#  - started beside no BD.mdb, only the "Erreur" box appears, and once it
+#    is closed the process has ended without its main window ever mapped.
+#   e2e_xvfb.sh <tamberlune> <make_starter_db> <word list>
+set -euo pipefail
+program="$1"
+make_db="$2"
+words="$3"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of our own.
+exec 5> "$work/display"
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+unset XDG_SESSION_TYPE WAYLAND_DISPLAY
+
+visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
+
+wait_for_window() {  # title, seconds
+  local id=""
+  for _ in $(seq $(( $2 * 10 ))); do
+    id="$(visible "$1")"
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_for_exit() {  # pid, seconds
+  for _ in $(seq $(( $2 * 10 ))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# 1. With a database, from elsewhere.
+home="$work/Mon programme à moi"
+mkdir -p "$home" "$work/ailleurs"
+cp "$program" "$home/tamberlune"
+"$make_db" "$words" "$home/BD.mdb" >/dev/null
+(cd "$work/ailleurs" && exec "$home/tamberlune") &
+app_pid=$!
+main_window="$(wait_for_window "Tamberlune generator" 20)" || fail "the main window did not appear"
+echo "main window $main_window appeared"
+xdotool windowfocus --sync "$main_window" || true
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key --clearmodifiers Return
+wait_for_exit "$app_pid" 10 || fail "Fichiers > Fermer did not end the program"
+wait "$app_pid" || true
+app_pid=""
+echo "the Fermer menu ended the program"
+[[ ! -e "$work/ailleurs/BD.mdb" ]] || fail "a BD.mdb appeared in the working directory"
+
+# 2. Beside no database.
+bare="$work/sans base"
+mkdir -p "$bare"
+cp "$program" "$bare/tamberlune"
+(cd "$work/ailleurs" && exec "$bare/tamberlune") &
+app_pid=$!
+box=""
+for _ in $(seq 200); do
+  [[ -z "$(visible "Tamberlune generator")" ]] || fail "the main window was shown"
+  box="$(visible "Erreur")"
+  [[ -n "$box" ]] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended without its box"
+  sleep 0.1
+done
+[[ -n "$box" ]] || fail "the Erreur box did not appear"
+echo "the Erreur box $box appeared"
+xdotool windowfocus --sync "$box" || true
+sleep 0.3
+xdotool key --clearmodifiers Return
+for _ in $(seq 100); do
+  [[ -z "$(visible "Tamberlune generator")" ]] || fail "the main window was shown after the box"
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after its box"
+set +e
+wait "$app_pid"
+status=$?
+set -e
+app_pid=""
+[[ $status -ne 0 ]] || fail "the program ended with status 0 after failing to open its database"
+[[ ! -e "$bare/BD.mdb" ]] || fail "a BD.mdb was created"
+echo "the program ended after its box, with status $status"
+echo "PASS"
