@@ -15,7 +15,10 @@ int RunProgram(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
     QApplication::setOrganizationName(QStringLiteral("Tamberlune"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tamberlune"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tamberlune/icon.ico")));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/tamberlune/icon-32.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/tamberlune/icon-16.png"), QSize(16, 16));
+    QApplication::setWindowIcon(icon);
     LoadFrenchToolkitTexts(app);
 
     static QtPrompter prompter;
