@@ -3,6 +3,7 @@
 
 #include "BD_Access97_Lib.h"
 #include "ScriptedPrompter.h"
+#include "StatementLog.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
 #include "frmGestionBD.h"
@@ -19,16 +20,6 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-struct StatementLog {
-    int count = 0;
-    StatementLog() { BD_Access97_Lib::SetStatementObserver([this](const QString&) { ++count; }); }
-    ~StatementLog() { BD_Access97_Lib::SetStatementObserver({}); }
-};
-
-}  // namespace
 
 class FrmMainTest : public QObject {
     Q_OBJECT
@@ -162,7 +153,7 @@ private slots:
         QTest::keyClick(Sentences(), Qt::Key_Return, Qt::ControlModifier);
         QTest::keyClicks(Sentences(), QStringLiteral("def"));
         QCOMPARE(Sentences()->toPlainText(), QStringLiteral("abc\ndef"));
-        QCOMPARE(log.count, 0);
+        QCOMPARE(log.Count(), 0);
     }
 
     void escapeDoesNothing()
@@ -245,7 +236,7 @@ private slots:
             // The same click with no other window open does generate.
             StatementLog log;
             QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, button);
-            QCOMPARE(log.count, 11);
+            QCOMPARE(log.Count(), 11);
         }
         Sentences()->setPlainText(QStringLiteral("déjà là"));
         QString seenTitle;
@@ -262,7 +253,7 @@ private slots:
             StatementLog log;
             QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, button);
             QTest::keyClick(window_->windowHandle(), Qt::Key_Return);
-            mainBlocked = log.count == 0;
+            mainBlocked = log.Count() == 0;
             dialog->findChild<QPushButton*>(QStringLiteral("cmdFermer"))->click();
         });
         Action("mnuGestionBD")->trigger();

@@ -3,6 +3,7 @@
 #include "BD_Access97_Lib.h"
 #include "SentenceCount.h"
 #include "SentenceGenerator.h"
+#include "StatementLog.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
 
@@ -13,16 +14,6 @@
 #include <cmath>
 
 namespace {
-
-// Counts the statements that RunQuery runs while it lives.
-struct StatementLog {
-    QStringList statements;
-    StatementLog()
-    {
-        BD_Access97_Lib::SetStatementObserver([this](const QString& sql) { statements << sql; });
-    }
-    ~StatementLog() { BD_Access97_Lib::SetStatementObserver({}); }
-};
 
 std::vector<ListedWord> Words(int nouns, int adjectives, int verbs)
 {

@@ -13,19 +13,11 @@ Q_DECLARE_METATYPE(AddOutcome)
 class ManagementTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDatabase> db_;
+    std::unique_ptr<OpenWordFile> db_;
 
 private slots:
-    void init()
-    {
-        db_ = std::make_unique<TempDatabase>(SmallWordList());
-        db_->Open();
-    }
-    void cleanup()
-    {
-        BD_Access97_Lib::ReleaseConnection();
-        db_.reset();
-    }
+    void init() { db_ = std::make_unique<OpenWordFile>(); }
+    void cleanup() { db_.reset(); }
 
     void normalise_data()
     {

@@ -113,4 +113,6 @@ std::vector<ListedWord> SmallWordList()
     };
 }
 
+OpenWordFile::~OpenWordFile() { BD_Access97_Lib::ReleaseConnection(); }
+
 ConnectionReleaser::~ConnectionReleaser() { BD_Access97_Lib::ReleaseConnection(); }

@@ -10,6 +10,9 @@
 
 #include <vector>
 
+// A few words of each type: the usual small fixture.
+std::vector<ListedWord> SmallWordList();
+
 struct StoredRow {
     qint64 id = 0;
     QString mot;
@@ -47,8 +50,13 @@ private:
     QString path_;
 };
 
-// A few words of each type: the usual small fixture.
-std::vector<ListedWord> SmallWordList();
+
+// A word file with the program's connection open on it, dropped with it.
+class OpenWordFile : public TempDatabase {
+public:
+    explicit OpenWordFile(const std::vector<ListedWord>& words = SmallWordList()) : TempDatabase(words) { Open(); }
+    ~OpenWordFile();
+};
 
 // Closes and drops the program's connection at the end of a scope.
 struct ConnectionReleaser {
