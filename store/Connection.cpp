@@ -36,13 +36,13 @@ constexpr auto kFileCheckInterval = std::chrono::milliseconds(100);
 // the draw above all), so a handful of entries saves most preparing.
 struct Connection::Cache {
     static constexpr size_t kCapacity = 8;
-    std::vector<std::pair<QByteArray, sqlite3_stmt*>> entries;
+    std::vector<std::pair<QByteArray, Prepared>> entries;
 
     ~Cache() { Clear(); }
     void Clear()
     {
         for (auto& entry : entries)
-            sqlite3_finalize(entry.second);
+            sqlite3_finalize(entry.second.stmt);
         entries.clear();
     }
 };
@@ -165,7 +165,7 @@ void Connection::Close()
     db_ = nullptr;
 }
 
-sqlite3_stmt* Connection::Prepare(const QByteArray& sql)
+Connection::Prepared& Connection::Prepare(const QByteArray& sql)
 {
     auto& entries = cache_->entries;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -195,11 +195,11 @@ sqlite3_stmt* Connection::Prepare(const QByteArray& sql)
     }
 
     if (entries.size() >= Cache::kCapacity) {
-        sqlite3_finalize(entries.back().second);
+        sqlite3_finalize(entries.back().second.stmt);
         entries.pop_back();
     }
-    entries.insert(entries.begin(), {sql, stmt});
-    return stmt;
+    entries.insert(entries.begin(), {sql, Prepared{stmt, 0}});
+    return entries.front().second;
 }
 
 void Connection::CheckFileStillThere()

@@ -39,7 +39,11 @@ public:
     // For Recordset: a prepared statement for `sql`, reset and unbound,
     // owned by the connection. Raises the engine's error when it cannot be
     // prepared or when the text holds more than one statement.
-    sqlite3_stmt* Prepare(const QByteArray& sql);
+    struct Prepared {
+        sqlite3_stmt* stmt = nullptr;
+        int lastRows = 0;  // rows it gave the last time it ran
+    };
+    Prepared& Prepare(const QByteArray& sql);
     // For Recordset: raises when the file has been deleted or replaced
     // since it was opened (checked at most every tenth of a second).
     void CheckFileStillThere();

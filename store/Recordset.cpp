@@ -85,6 +85,11 @@ Value Field::Value() const
 Field FieldCollection::Item(const QString& name) const
 {
     owner_->RequireOpen();
+    // Most callers spell the name as the statement does.
+    for (int i = 0; i < owner_->columns_; ++i) {
+        if (owner_->names_.at(i) == name)
+            return Field(owner_, i);
+    }
     for (int i = 0; i < owner_->columns_; ++i) {
         if (owner_->names_.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return Field(owner_, i);
@@ -149,7 +154,8 @@ void Recordset::Run(const QString& source, Connection& connection, const QString
     connection.CheckFileStillThere();
 
     sqlite3* db = connection.Handle();
-    sqlite3_stmt* stmt = connection.Prepare(source.toUtf8());
+    Connection::Prepared& prepared = connection.Prepare(source.toUtf8());
+    sqlite3_stmt* stmt = prepared.stmt;
     std::vector<QByteArray> bound;  // outlives the statement's use of it
     ResetOnExit reset{stmt};
 
@@ -169,7 +175,9 @@ void Recordset::Run(const QString& source, Connection& connection, const QString
     }
 
     const int columns = sqlite3_column_count(stmt);
+    // As many rows as the last time this statement ran, as a first guess.
     std::vector<Cell> cells;
+    cells.reserve(static_cast<size_t>(prepared.lastRows) * static_cast<size_t>(columns));
     QByteArray text;
     int rows = 0;
     for (;;) {
@@ -205,6 +213,7 @@ void Recordset::Run(const QString& source, Connection& connection, const QString
         }
     }
 
+    prepared.lastRows = rows;
     if (columns == 0)
         return;  // a statement that changes rows: done, and the recordset stays closed
 
