@@ -30,7 +30,12 @@ qint16 ReadSentenceCount(const QString& countText)
 {
     const QString text = countText.trimmed();
     double value = 0;
-    if (!ReadNumber(QLocale(), text, value) && !ReadNumber(QLocale::c(), text, value))
+    const QLocale regional;
+    // The plain notation with a '.' is read too, unless the user's own
+    // notation gives the '.' another meaning ("1.000" is a thousand in
+    // German, and must not pass for one).
+    const bool plainAlso = regional.decimalPoint() != QLatin1String(".") && regional.groupSeparator() != QLatin1String(".");
+    if (!ReadNumber(regional, text, value) && !(plainAlso && ReadNumber(QLocale::c(), text, value)))
         throw CountTextError();
     if (!std::isfinite(value))
         throw CountTextError();

@@ -28,6 +28,9 @@ Connection::ProviderCheck& ProviderCheckSlot()
 // How long a statement waits for another program that holds the file.
 constexpr int kBusyTimeoutMs = 5000;
 constexpr auto kFileCheckInterval = std::chrono::milliseconds(100);
+// Changes to the availability flags between two foldings of the journal
+// into the file.
+constexpr int kChangesPerCheckpoint = 1000;
 
 }  // namespace
 
@@ -51,9 +54,8 @@ Connection::Connection() : cache_(std::make_unique<Cache>()) {}
 
 Connection::~Connection()
 {
-    cache_->Clear();
     if (db_)
-        sqlite3_close_v2(db_);
+        ReleaseHandle();
 }
 
 void Connection::SetProviderCheck(ProviderCheck check) { ProviderCheckSlot() = std::move(check); }
@@ -133,13 +135,20 @@ void Connection::OpenEngine(const QString& path, bool keep)
         return;
     }
 
-    // Write-ahead journal, synced at checkpoints only: a statement's commit
-    // costs no disk sync, yet a committed change is in the file's journal
-    // before the statement returns, so it survives the program being
-    // killed. On a read-only file the journal mode cannot change; reading
-    // still works and writing reports the read-only file.
+    // While the program runs, a write-ahead journal synced at checkpoints
+    // only: a statement's commit costs no disk sync, yet a committed change
+    // is in the journal before the statement returns, so it survives the
+    // program being killed, and a power cut cannot damage the file. Words
+    // added or deleted are copied into the file itself at once (see
+    // AfterChange), and closing returns the file to a plain rollback
+    // journal, so that a closed BD.mdb is whole on its own. On a read-only
+    // file or folder the mode cannot change: reading still works and
+    // writing reports the read-only file.
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // The journal is folded into the file only when the file is known to be
+    // still the one opened (AfterChange, ReleaseHandle).
+    sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
 
     db_ = db;
     path_ = path;
@@ -152,17 +161,32 @@ void Connection::Close()
     if (!db_)
         Raise(adErrObjectClosed, ConnectionSource(),
               QStringLiteral("Opération impossible : la connexion est fermée."));
+    const int rc = ReleaseHandle();
+    if (rc != SQLITE_OK)
+        Raise(adErrEngine, EngineSource(), EngineDescription(nullptr, rc));
+}
+
+int Connection::ReleaseHandle()
+{
     cache_->Clear();
-    const int rc = sqlite3_close(db_);
+    if (FileIsStillOurs()) {
+        // Back to a rollback journal, which folds the write-ahead journal
+        // into the file and removes it. Another copy of the program still
+        // using the file keeps the journal; the last one to close does this.
+        sqlite3_busy_timeout(db_, 0);
+        sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    } else {
+        // Whatever now stands at the path is not ours to write into.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    int rc = sqlite3_close(db_);
     if (rc != SQLITE_OK) {
         // Nothing is left unfinished by the layer, so this is not expected;
         // the handle is released in any case.
-        const QString description = EngineDescription(db_, rc);
         sqlite3_close_v2(db_);
-        db_ = nullptr;
-        Raise(adErrEngine, EngineSource(), description);
     }
     db_ = nullptr;
+    return rc;
 }
 
 Connection::Prepared& Connection::Prepare(const QByteArray& sql)
@@ -202,16 +226,43 @@ Connection::Prepared& Connection::Prepare(const QByteArray& sql)
     return entries.front().second;
 }
 
-void Connection::CheckFileStillThere()
+void Connection::AfterChange(const QByteArray& sql)
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastFileCheck_ < kFileCheckInterval)
+    // Added and deleted words reach the file itself at once, so that a copy
+    // of BD.mdb alone holds them even when the program is ended without
+    // closing. The availability flags of the draw need not: the next batch
+    // sets them all again, and they are folded in every so many changes to
+    // keep the journal small. A checkpoint that cannot run now (another copy
+    // reading) runs at a later change or at closing.
+    if (!ChangesWords(sql) && ++changesSinceCheckpoint_ < kChangesPerCheckpoint)
         return;
+    changesSinceCheckpoint_ = 0;
+    if (FileIsStillOurs())
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+bool Connection::ChangesWords(const QByteArray& sql)
+{
+    const QByteArray verb = sql.trimmed().left(6).toLower();
+    return verb == "insert" || verb == "delete";
+}
+
+bool Connection::FileIsStillOurs() const
+{
     unsigned long long device = 0;
     unsigned long long inode = 0;
-    if (!FileIdentity(path_, device, inode) || device != fileDevice_ || inode != fileInode_)
+    return FileIdentity(path_, device, inode) && device == fileDevice_ && inode == fileInode_
+        && ProbeFile(path_) == FileKind::SQLite;
+}
+
+void Connection::CheckFileStillThere(bool now)
+{
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - lastFileCheck_ < kFileCheckInterval)
+        return;
+    if (!FileIsStillOurs())
         Raise(adErrEngine, EngineSource(), Messages::FileGoneOrReplaced());
-    lastFileCheck_ = now;
+    lastFileCheck_ = time;
 }
 
 }  // namespace ADODB

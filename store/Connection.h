@@ -44,15 +44,25 @@ public:
         int lastRows = 0;  // rows it gave the last time it ran
     };
     Prepared& Prepare(const QByteArray& sql);
+    // Whether a statement adds or deletes words (as opposed to reading them
+    // or setting their availability).
+    static bool ChangesWords(const QByteArray& sql);
+    // For Recordset: after a statement that changed rows.
+    void AfterChange(const QByteArray& sql);
     // For Recordset: raises when the file has been deleted or replaced
-    // since it was opened (checked at most every tenth of a second).
-    void CheckFileStillThere();
+    // since it was opened: at once when `now`, else at most every tenth of
+    // a second.
+    void CheckFileStillThere(bool now);
     sqlite3* Handle() const { return db_; }
 
 private:
     struct Cache;
     // Opens and checks the file; keeps the handle only when `keep` is set.
     void OpenEngine(const QString& path, bool keep);
+    // Whether the path still names the file opened, and it is a database.
+    bool FileIsStillOurs() const;
+    // Closes the engine's handle; returns the engine's result.
+    int ReleaseHandle();
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Cache> cache_;
@@ -60,6 +70,7 @@ private:
     unsigned long long fileDevice_ = 0;
     unsigned long long fileInode_ = 0;
     std::chrono::steady_clock::time_point lastFileCheck_{};
+    int changesSinceCheckpoint_ = 0;
 };
 
 }  // namespace ADODB

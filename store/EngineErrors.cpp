@@ -62,6 +62,8 @@ QString EngineDescription(sqlite3* db, int resultCode)
         return QStringLiteral("Erreur de lecture ou d'écriture du fichier de base de données.");
     case SQLITE_NOMEM:
         return QStringLiteral("Mémoire insuffisante.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("Ce mot est déjà enregistré avec ce type.");
     case SQLITE_TOOBIG:
         return QStringLiteral("Le texte est trop long pour la base de données.");
     case SQLITE_ERROR: {

@@ -151,11 +151,13 @@ void Recordset::Run(const QString& source, Connection& connection, const QString
               QStringLiteral("Seuls les jeux d'enregistrements statiques à verrouillage optimiste sont pris en charge."));
     if (!connection.IsOpen())
         Raise(adErrInvalidConnection, RecordsetSource(), QStringLiteral("La connexion n'est pas ouverte."));
-    connection.CheckFileStillThere();
-
     sqlite3* db = connection.Handle();
-    Connection::Prepared& prepared = connection.Prepare(source.toUtf8());
+    const QByteArray sql = source.toUtf8();
+    Connection::Prepared& prepared = connection.Prepare(sql);
     sqlite3_stmt* stmt = prepared.stmt;
+    // A statement that writes words is never run on a file that has been
+    // replaced; others are checked every so often.
+    connection.CheckFileStillThere(Connection::ChangesWords(sql));
     std::vector<QByteArray> bound;  // outlives the statement's use of it
     ResetOnExit reset{stmt};
 
@@ -214,8 +216,12 @@ void Recordset::Run(const QString& source, Connection& connection, const QString
     }
 
     prepared.lastRows = rows;
-    if (columns == 0)
-        return;  // a statement that changes rows: done, and the recordset stays closed
+    if (columns == 0) {
+        // A statement that changes rows: done, and the recordset stays closed.
+        if (sqlite3_changes(db) > 0)
+            connection.AfterChange(sql);
+        return;
+    }
 
     names_.clear();
     names_.reserve(columns);

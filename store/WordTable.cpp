@@ -39,7 +39,8 @@ QString CreateLayout()
 {
     // ID is numbered by the database and never given again, even after the
     // list is emptied. The first index serves the draw (the available words
-    // of one type), the second the check for a word already present.
+    // of one type); the second serves the check for a word already present
+    // and keeps two copies of the program from storing one word twice.
     return QStringLiteral(
         "CREATE TABLE tblMots ("
         " ID INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -47,7 +48,7 @@ QString CreateLayout()
         " IDType SMALLINT NOT NULL,"
         " Disponible BOOLEAN NOT NULL DEFAULT 1);"
         "CREATE INDEX idxMotsTypeDisponible ON tblMots (IDType, Disponible);"
-        "CREATE INDEX idxMotsMotType ON tblMots (Mot, IDType);");
+        "CREATE UNIQUE INDEX idxMotsMotType ON tblMots (Mot, IDType);");
 }
 
 }  // namespace WordTable

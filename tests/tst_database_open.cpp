@@ -184,6 +184,8 @@ private slots:
         BD_Access97_Lib::RunQuery(QStringLiteral("Update tblMots SET Disponible = 0 Where ID = 1"));
         BD_Access97_Lib::CloseDatabase();
         QCOMPARE(db.Rows().front().disponible, 0);
+        QCOMPARE(QDir(db.Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"BD.mdb"});
     }
 
     void errorText_data()

@@ -4,6 +4,7 @@
 #include "BD_Access97_Lib.h"
 #include "ScriptedPrompter.h"
 #include "TempDatabase.h"
+#include "WordTable.h"
 #include "frmGestionBD.h"
 #include "frmMain.h"
 
@@ -270,6 +271,38 @@ private slots:
         QVERIFY(prompter_->Boxes()[0].text.startsWith(QStringLiteral("La table « tblMots » est absente")));
         QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 3"));
         QCOMPARE(Caption("lblVerbes"), QStringLiteral("Verbes  : 1"));
+    }
+
+    // The captions are written only once all three counts are read.
+    void countFailingLastKeepsEveryCaption()
+    {
+        Add(QStringLiteral("Loup"));
+        BD_Access97_Lib::SetStatementObserver([&](const QString& sql) {
+            if (sql == WordTable::CountType(Verbe))
+                db_->Exec(QStringLiteral("DROP TABLE tblMots"));
+        });
+        prompter_->Answer(vbOK);
+        window_->ShowStats();
+        BD_Access97_Lib::SetStatementObserver({});
+        QCOMPARE(prompter_->Boxes().size(), 1);
+        QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 3"));
+        QCOMPARE(Caption("lblAdjectifs"), QStringLiteral("Adjectifs  : 1"));
+        QCOMPARE(Caption("lblVerbes"), QStringLiteral("Verbes  : 1"));
+    }
+
+    // A deletion that fails: no refresh, no closing information box.
+    void failingDeletion()
+    {
+        db_->Exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON tblMots BEGIN SELECT RAISE(ABORT, 'non'); END"));
+        prompter_->Answer(vbYes);
+        prompter_->Answer(vbYes);
+        prompter_->Answer(vbOK);
+        Get<QPushButton>("cmdViderBD")->click();
+        QCOMPARE(prompter_->Boxes().size(), 3);
+        QCOMPARE(prompter_->Boxes()[2].title, QStringLiteral("Erreur"));
+        QCOMPARE(prompter_->Boxes()[2].flags, 48);
+        QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 2"));
+        QCOMPARE(db_->Rows().size(), size_t(4));
     }
 
     void readOnlyFileDuringAnAddition()

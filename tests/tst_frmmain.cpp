@@ -205,6 +205,25 @@ private slots:
         QCOMPARE(db_->IntegrityCheck(), QStringLiteral("ok"));
     }
 
+    // A statement failing half-way through the batch: no sentence is
+    // written, one box tells it, and the file is sound.
+    void failingHalfWay()
+    {
+        int seen = 0;
+        BD_Access97_Lib::SetStatementObserver([&](const QString&) {
+            if (++seen == 7)
+                db_->Exec(QStringLiteral("DROP TABLE tblMots"));
+        });
+        prompter_->Answer(vbOK);
+        Generate()->click();
+        BD_Access97_Lib::SetStatementObserver({});
+        QCOMPARE(seen, 7);
+        QCOMPARE(prompter_->Boxes().size(), 1);
+        QCOMPARE(prompter_->Boxes()[0].flags, 48);
+        QCOMPARE(Sentences()->toPlainText(), QString());
+        QCOMPARE(db_->IntegrityCheck(), QStringLiteral("ok"));
+    }
+
     void closeButtonClosesOnce()
     {
         window_->close();

@@ -109,6 +109,23 @@ private slots:
         QCOMPARE(generator_.PickWord(Verbe), QStringLiteral("Verbe1"));
     }
 
+    // One sentence: the reset, then a selection and an update for each draw,
+    // in the order noun, noun, adjective, adjective, verb.
+    void drawOrder()
+    {
+        TempDatabase db(Words(3, 3, 3));
+        db.Open();
+        StatementLog log;
+        generator_.GenerateSentences(QStringLiteral("1"));
+        QCOMPARE(log.Count(), 11);
+        QCOMPARE(log.statements[0], WordTable::MarkAllAvailable());
+        const qint16 order[] = {Nom, Nom, Adjectif, Adjectif, Verbe};
+        for (int draw = 0; draw < 5; ++draw) {
+            QCOMPARE(log.statements[1 + 2 * draw], WordTable::SelectAvailable(order[draw]));
+            QVERIFY(log.statements[2 + 2 * draw].startsWith(QStringLiteral("Update tblMots SET Disponible = 0 Where ID = ")));
+        }
+    }
+
     void noRecordTwiceInABatch()
     {
         TempDatabase db(Words(40, 40, 20));
@@ -274,6 +291,16 @@ private slots:
     {
         QFETCH(QString, count);
         QTEST(int(ReadSentenceCount(count)), "expected");
+    }
+
+    // Where the '.' groups thousands, "1.000" is no count of one.
+    void notationWithDotForThousands()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(int(ReadSentenceCount(QStringLiteral("2,5"))), 2);
+        QVERIFY_THROWS_EXCEPTION(CountTextError, ReadSentenceCount(QStringLiteral("1.000")));
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        QCOMPARE(int(ReadSentenceCount(QStringLiteral("1.5"))), 1);
     }
 };
 

@@ -7,7 +7,11 @@
 #include "TempDatabase.h"
 #include "WordTable.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
 #include <QTest>
 
 #include <unistd.h>
@@ -226,6 +230,55 @@ private slots:
         db_->Open();
         QTEST(ErrorOf([&] { RunQuery(statement); }), "expected");
         QCOMPARE(db_->IntegrityCheck(), QStringLiteral("ok"));
+    }
+
+    // Words added reach BD.mdb itself at once: a copy of the file alone,
+    // taken while the program still runs, holds them.
+    void addedWordsAreInTheFileItself()
+    {
+        RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Loup")});
+        RunQuery(WordTable::MarkAllAvailable());
+        QTemporaryDir elsewhere;
+        const QString copy = elsewhere.filePath(QStringLiteral("BD.mdb"));
+        QVERIFY(QFile::copy(db_->Path(), copy));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "SELECT count(*) FROM tblMots WHERE Mot = 'Loup'", -1, &stmt, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(stmt, 0), 1);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+
+    // Closed, the file stands alone: no journal beside it, and the plain
+    // rollback journal recorded in its header.
+    void closedFileIsWhole()
+    {
+        RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Loup")});
+        RunQuery(WordTable::MarkUsed(3));
+        BD_Access97_Lib::CloseDatabase();
+        QCOMPARE(QDir(db_->Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"BD.mdb"});
+        const QByteArray bytes = db_->Bytes();
+        QCOMPARE(int(bytes.at(18)), 1);
+        QCOMPARE(int(bytes.at(19)), 1);
+        QCOMPARE(db_->Rows().size(), size_t(16));
+        QCOMPARE(db_->Rows()[2].disponible, 0);
+    }
+
+    // Journals left beside a file that is gone are not applied to a new one.
+    void newFileIgnoresStaleJournals()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("BD.mdb"));
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            QFile stale(path + QLatin1String(suffix));
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write(QByteArray(8192, 'x'));
+        }
+        QString error;
+        QVERIFY2(CreateWordFile(path, SmallWordList(), &error), qPrintable(error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BD.mdb"});
     }
 
     void readOnlyFileUnchanged()

@@ -52,7 +52,7 @@ bool Exec(sqlite3* db, const char* sql, QString* error)
 
 bool Fill(sqlite3* db, const std::vector<ListedWord>& words, QString* error)
 {
-    if (!Exec(db, "PRAGMA journal_mode=WAL", error) || !Exec(db, "BEGIN", error)
+    if (!Exec(db, "BEGIN", error)
         || !Exec(db, WordTable::CreateLayout().toUtf8().constData(), error))
         return false;
     sqlite3_stmt* insert = nullptr;
@@ -87,11 +87,18 @@ bool CreateWordFile(const QString& path, const std::vector<ListedWord>& words, Q
             *error = QStringLiteral("%1 already exists").arg(path);
         return false;
     }
+    // Journals left beside a file that is gone belong to no file now; the
+    // engine would apply them to the new one.
+    const QStringList journals{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+    for (const QString& journal : journals)
+        QFile::remove(path + journal);
+
     // Built under a temporary name, then renamed: a half-made file never
     // carries the real name.
     const QString building = path + QStringLiteral(".new");
-    for (const QString& leftover : {building, building + QStringLiteral("-wal"), building + QStringLiteral("-shm")})
-        QFile::remove(leftover);
+    QFile::remove(building);
+    for (const QString& journal : journals)
+        QFile::remove(building + journal);
 
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(building.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -100,8 +107,6 @@ bool CreateWordFile(const QString& path, const std::vector<ListedWord>& words, Q
     if (!ok && error)
         *error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
     ok = ok && Fill(db, words, error);
-    // Folding the journal into the file leaves one self-contained file.
-    ok = ok && Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", error);
     sqlite3_close(db);
     if (ok && !QFile::rename(building, path)) {
         if (error)
@@ -109,8 +114,9 @@ bool CreateWordFile(const QString& path, const std::vector<ListedWord>& words, Q
         ok = false;
     }
     if (!ok) {
-        for (const QString& leftover : {building, building + QStringLiteral("-wal"), building + QStringLiteral("-shm")})
-            QFile::remove(leftover);
+        QFile::remove(building);
+        for (const QString& journal : journals)
+            QFile::remove(building + journal);
     }
     return ok;
 }
