@@ -12,5 +12,6 @@ cmake --build "$FUZZ_BUILD" --parallel "$(nproc)" --target fuzz_targets
 for target in "$FUZZ_BUILD"/fuzz/fuzz_*; do
   [[ -x "$target" ]] || continue
   echo "== $(basename "$target")"
-  "$target" -max_total_time=15 -print_final_stats=0 "$ROOT/fuzz/corpus/$(basename "$target")"
+  # New inputs go to a work folder, not into the seeds kept in the tree.
+  "$target" -max_total_time=15 -print_final_stats=0 "$(mktemp -d)" "$ROOT/fuzz/corpus/$(basename "$target")"
 done

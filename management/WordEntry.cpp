@@ -18,11 +18,26 @@ QString TrimSpaces(const QString& text)
     return text.mid(start, end - start);
 }
 
+// Half of a character cut off (a paste cut in the middle of an emoji) is
+// no character: it becomes the replacement character, as it would be shown.
+QString WholeCharacters(const QString& text)
+{
+    QString whole = text;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        const QChar c = whole.at(i);
+        if (c.isHighSurrogate() && i + 1 < whole.size() && whole.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            whole[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return whole;
+}
+
 }  // namespace
 
 QString NormaliseWord(const QString& text)
 {
-    const QString t = TrimSpaces(text);
+    const QString t = WholeCharacters(TrimSpaces(text));
     if (t.isEmpty())
         return t;
     // The first character is a whole code point, so that a letter outside
@@ -50,8 +65,10 @@ AddResult AddWord(const QString& typedText, qint16 wordType)
         result.outcome = AddOutcome::AlreadyPresent;
         return result;
     }
-    RunQuery(WordTable::InsertWord(wordType), {word});
-    result.outcome = AddOutcome::Added;
+    // Nothing is inserted when another copy of the program stored the same
+    // word since the check.
+    const ADODB::Recordset inserted = RunQuery(WordTable::InsertWord(wordType), {word});
+    result.outcome = inserted.RecordsAffected() == 1 ? AddOutcome::Added : AddOutcome::AlreadyPresent;
     return result;
 }
 

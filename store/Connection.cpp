@@ -113,6 +113,7 @@ void Connection::OpenEngine(const QString& path, bool keep)
     // The name is a plain file name, never a URI, and the file is never
     // created.
     const QByteArray name = path.toUtf8();
+    MatchJournalsToFile(path);
     int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code) {
         const QString description = EngineDescription(db, code);
@@ -153,6 +154,11 @@ void Connection::OpenEngine(const QString& path, bool keep)
     db_ = db;
     path_ = path;
     FileIdentity(path_, fileDevice_, fileInode_);
+    // The journals now stand beside the file (a read is the first use of
+    // them); they are known by their own identity from here on.
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    walKnown_ = FileIdentity(WalPath(path_), walDevice_, walInode_);
+    shmKnown_ = FileIdentity(ShmPath(path_), shmDevice_, shmInode_);
     lastFileCheck_ = std::chrono::steady_clock::now();
 }
 
@@ -175,11 +181,25 @@ int Connection::ReleaseHandle()
         // using the file keeps the journal; the last one to close does this.
         sqlite3_busy_timeout(db_, 0);
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    } else {
-        // Whatever now stands at the path is not ours to write into.
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        return CloseEngine();
     }
-    int rc = sqlite3_close(db_);
+    // Whatever now stands at the path is not ours to write into, and the
+    // journals of the file that was there must not be applied to it: they
+    // are removed, if they are still those this connection used.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const int rc = CloseEngine();
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    if (walKnown_ && FileIdentity(WalPath(path_), device, inode) && device == walDevice_ && inode == walInode_)
+        QFile::remove(WalPath(path_));
+    if (shmKnown_ && FileIdentity(ShmPath(path_), device, inode) && device == shmDevice_ && inode == shmInode_)
+        QFile::remove(ShmPath(path_));
+    return rc;
+}
+
+int Connection::CloseEngine()
+{
+    const int rc = sqlite3_close(db_);
     if (rc != SQLITE_OK) {
         // Nothing is left unfinished by the layer, so this is not expected;
         // the handle is released in any case.

@@ -61,8 +61,11 @@ private:
     void OpenEngine(const QString& path, bool keep);
     // Whether the path still names the file opened, and it is a database.
     bool FileIsStillOurs() const;
-    // Closes the engine's handle; returns the engine's result.
+    // Closes the engine's handle, leaving the file whole on its own, or
+    // untouched when it is no longer the file opened; returns the engine's
+    // result.
     int ReleaseHandle();
+    int CloseEngine();
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Cache> cache_;
@@ -71,6 +74,12 @@ private:
     unsigned long long fileInode_ = 0;
     std::chrono::steady_clock::time_point lastFileCheck_{};
     int changesSinceCheckpoint_ = 0;
+    bool walKnown_ = false;
+    unsigned long long walDevice_ = 0;
+    unsigned long long walInode_ = 0;
+    bool shmKnown_ = false;
+    unsigned long long shmDevice_ = 0;
+    unsigned long long shmInode_ = 0;
 };
 
 }  // namespace ADODB

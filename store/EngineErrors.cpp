@@ -63,7 +63,9 @@ QString EngineDescription(sqlite3* db, int resultCode)
     case SQLITE_NOMEM:
         return QStringLiteral("Mémoire insuffisante.");
     case SQLITE_CONSTRAINT:
-        return QStringLiteral("Ce mot est déjà enregistré avec ce type.");
+        if (resultCode == SQLITE_CONSTRAINT_UNIQUE || resultCode == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return QStringLiteral("Ce mot est déjà enregistré avec ce type.");
+        return QStringLiteral("La base de données a refusé la modification (%1).").arg(message);
     case SQLITE_TOOBIG:
         return QStringLiteral("Le texte est trop long pour la base de données.");
     case SQLITE_ERROR: {
@@ -83,7 +85,9 @@ QString EngineDescription(sqlite3* db, int resultCode)
 
 void RaiseEngineError(sqlite3* db, int resultCode)
 {
-    Raise(adErrEngine, EngineSource(), EngineDescription(db, resultCode));
+    const bool duplicate = resultCode == SQLITE_CONSTRAINT_UNIQUE || resultCode == SQLITE_CONSTRAINT_PRIMARYKEY;
+    const long number = duplicate ? adErrIntegrityViolation : adErrEngine;
+    Raise(number, EngineSource(), EngineDescription(db, resultCode));
 }
 
 }  // namespace ADODB

@@ -30,6 +30,24 @@ FileKind ProbeFile(const QString& path)
     return FileKind::Other;
 }
 
+QString WalPath(const QString& path) { return path + QStringLiteral("-wal"); }
+QString ShmPath(const QString& path) { return path + QStringLiteral("-shm"); }
+
+void MatchJournalsToFile(const QString& path)
+{
+    // Judged by the permission bits, not by what this process may do: the
+    // journals follow the owner's right to write the file itself.
+    const QFileInfo file(path);
+    if (!(file.permissions() & QFileDevice::WriteOwner))
+        return;
+    for (const QString& journal : {WalPath(path), ShmPath(path)}) {
+        const QFileInfo info(journal);
+        if (info.exists() && info.isFile() && !info.isSymLink() && info.ownerId() == file.ownerId()
+            && !(info.permissions() & QFileDevice::WriteOwner))
+            QFile::setPermissions(journal, info.permissions() | QFileDevice::WriteOwner);
+    }
+}
+
 bool FileIdentity(const QString& path, unsigned long long& device, unsigned long long& inode)
 {
 #ifndef _WIN32

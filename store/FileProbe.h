@@ -14,4 +14,12 @@ FileKind ProbeFile(const QString& path);
 // False where the platform has none or the file is gone.
 bool FileIdentity(const QString& path, unsigned long long& device, unsigned long long& inode);
 
+// The two journal files that stand beside a database while it is open.
+QString WalPath(const QString& path);
+QString ShmPath(const QString& path);
+
+// A journal left read-only by a session on a read-only file would keep a
+// writable file read-only: it is made writable again when the file is.
+void MatchJournalsToFile(const QString& path);
+
 }  // namespace ADODB

@@ -107,7 +107,7 @@ Recordset::~Recordset() = default;
 
 Recordset::Recordset(Recordset&& other) noexcept
     : open_(other.open_), columns_(other.columns_), rows_(other.rows_), position_(other.position_),
-      names_(std::move(other.names_)), cells_(std::move(other.cells_)), text_(std::move(other.text_))
+      affected_(other.affected_), names_(std::move(other.names_)), cells_(std::move(other.cells_)), text_(std::move(other.text_))
 {
     other.open_ = false;
 }
@@ -119,6 +119,7 @@ Recordset& Recordset::operator=(Recordset&& other) noexcept
         columns_ = other.columns_;
         rows_ = other.rows_;
         position_ = other.position_;
+        affected_ = other.affected_;
         names_ = std::move(other.names_);
         cells_ = std::move(other.cells_);
         text_ = std::move(other.text_);
@@ -218,7 +219,8 @@ void Recordset::Run(const QString& source, Connection& connection, const QString
     prepared.lastRows = rows;
     if (columns == 0) {
         // A statement that changes rows: done, and the recordset stays closed.
-        if (sqlite3_changes(db) > 0)
+        affected_ = sqlite3_changes(db);
+        if (affected_ > 0)
             connection.AfterChange(sql);
         return;
     }

@@ -82,6 +82,8 @@ public:
     void Close();
 
     bool IsOpen() const { return open_; }
+    // For a statement that changed rows: how many it changed.
+    int RecordsAffected() const { return affected_; }
     int RecordCount() const;
     // True once past the last row, and at once for an empty result. (EOF
     // itself is a macro of the C library.)
@@ -110,6 +112,7 @@ private:
     int columns_ = 0;
     int rows_ = 0;
     int position_ = 0;
+    int affected_ = 0;
     QStringList names_;
     std::vector<Cell> cells_;
     QByteArray text_;

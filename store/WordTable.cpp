@@ -24,7 +24,13 @@ QString FindWord(qint16 wordType)
 
 QString InsertWord(qint16 wordType)
 {
-    return QStringLiteral("Insert into tblMots (Mot, IDType) Values (?, ") + QString::number(wordType)
+    // The insertion itself makes sure the word is not there yet: it holds
+    // the file for writing from its start, so another copy of the program
+    // adding the same word a moment before cannot make it stored twice.
+    // The one marker stands in both places.
+    const QString type = QString::number(wordType);
+    return QStringLiteral("Insert into tblMots (Mot, IDType) Select ?1, ") + type
+        + QStringLiteral(" Where Not Exists (Select ID from tblMots Where Mot = ?1 AND IDType = ") + type
         + QStringLiteral(")");
 }
 

@@ -16,7 +16,7 @@ QString MarkUsed(qint32 id);
 QString MarkAllAvailable();
 // The ID of the rows holding the word (one '?' marker) with this type.
 QString FindWord(qint16 wordType);
-// Adds the word (one '?' marker) with this type.
+// Adds the word (one marker, "?1") with this type, unless it is there.
 QString InsertWord(qint16 wordType);
 // The number of words of one type, in the column Compte.
 QString CountType(qint16 wordType);

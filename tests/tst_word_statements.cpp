@@ -60,7 +60,9 @@ private slots:
         QCOMPARE(WordTable::DeleteAll(), QStringLiteral("DELETE from tblMots"));
         // The typed word is only ever a marker; the type is the one number.
         QCOMPARE(WordTable::FindWord(Adjectif), QStringLiteral("Select ID from tblMots Where Mot = ? AND IDType = 2"));
-        QCOMPARE(WordTable::InsertWord(Verbe), QStringLiteral("Insert into tblMots (Mot, IDType) Values (?, 3)"));
+        QCOMPARE(WordTable::InsertWord(Verbe),
+                 QStringLiteral("Insert into tblMots (Mot, IDType) Select ?1, 3 Where Not Exists "
+                                "(Select ID from tblMots Where Mot = ?1 AND IDType = 3)"));
     }
 
     void selectionOfAvailableWords()
@@ -123,7 +125,8 @@ private slots:
         QFETCH(QString, word);
         const int rowsBefore = static_cast<int>(db_->Rows().size());
         QVERIFY(RunQuery(WordTable::FindWord(Nom), {word}).Eof());
-        RunQuery(WordTable::InsertWord(Nom), {word});
+        QCOMPARE(RunQuery(WordTable::InsertWord(Nom), {word}).RecordsAffected(), 1);
+        QCOMPARE(RunQuery(WordTable::InsertWord(Nom), {word}).RecordsAffected(), 0);
         ADODB::Recordset found = RunQuery(WordTable::FindWord(Nom), {word});
         QVERIFY(!found.Eof());
         QCOMPARE(found.RecordCount(), 1);

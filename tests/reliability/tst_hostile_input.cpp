@@ -141,8 +141,9 @@ private slots:
         QString lone;
         lone += QChar(0xD83D);  // the first half of an emoji, cut from its second
         lone += QStringLiteral("CHAT");
-        QString loneStored = lone;
-        loneStored.replace(QStringLiteral("CHAT"), QStringLiteral("chat"));
+        // Half a character is no character: it is kept as the replacement
+        // character, which is what the user sees of it.
+        const QString loneStored = QString(QChar(QChar::ReplacementCharacter)) + QStringLiteral("chat");
 
         QTest::newRow("empty") << "" << int(Nom) << "";
         QTest::newRow("spaces only") << "       " << int(Adjectif) << "";
@@ -193,9 +194,6 @@ private slots:
         QCOMPARE(after, before);
         QCOMPARE(added.idType, qint64(type));
         QCOMPARE(added.disponible, qint64(1));
-        // Known fault: a lone surrogate cannot be written as UTF-8 and is
-        // stored as '?', so the stored word is not the one reported.
-        QEXPECT_FAIL("half an emoji", "a lone surrogate is stored as '?'", Continue);
         QCOMPARE(added.mot, stored);
 
         const AddResult again = AddWord(typed, wordType);

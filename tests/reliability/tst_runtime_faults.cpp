@@ -256,19 +256,15 @@ private slots:
         QVERIFY(QFile::copy(saved.Path(), path));
         db.Open();
         const WordCounts counts = CountWords();
-        // Known fault: the journal left beside the file that went away still
-        // holds changes of the draw, and the engine applies it to the file
-        // put in its place.
-        QEXPECT_FAIL("", "the journal of the old file is applied to the new one", Continue);
+        // The journal left beside the file that went away is not applied to
+        // the file put in its place.
         QVERIFY2(counts.noms == 1 && counts.adjectifs == 1 && counts.verbes == 1,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(counts.noms).arg(counts.adjectifs).arg(counts.verbes)));
         BD_Access97_Lib::ReleaseConnection();
         QStringList words;
         for (const StoredRow& row : db.Rows())
             words << row.mot;
-        QEXPECT_FAIL("", "the journal of the old file is applied to the new one", Continue);
         QCOMPARE(words, (QStringList{QStringLiteral("Hibou"), QStringLiteral("Gris"), QStringLiteral("Vole")}));
-        QEXPECT_FAIL("", "the journal of the old file is applied to the new one", Continue);
         QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
     }
 
@@ -336,11 +332,8 @@ private slots:
 
         QVERIFY(QFile::setPermissions(db.Path(), writable));
         db.Open();
-        // Known fault: the read-only session leaves the empty BD.mdb-wal
-        // with the file's read-only permissions, and the next opening is
-        // read-only because of it (the one after that is not).
-        if (killedFirst)
-            QEXPECT_FAIL("", "BD.mdb-wal is left read-only by the read-only session", Continue);
+        // The journals that the read-only session left read-only do not keep
+        // the file, writable again, read-only.
         QCOMPARE(Outcome(QStringLiteral("add")), QString());
         BD_Access97_Lib::ReleaseConnection();
         QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));

@@ -206,8 +206,8 @@ private slots:
     {
         QTest::addColumn<bool>("plainIndex");
         QTest::newRow("file made with the unique index") << false;
-        // As files made before the index on (Mot, IDType) was unique still
-        // are: a rebuild never touches an existing BD.mdb.
+        // A word file of the user's own, with no unique index: the program
+        // must not rely on one.
         QTest::newRow("file made with a plain index") << true;
     }
 
@@ -249,11 +249,6 @@ private slots:
                  qPrintable(clash));
         QVERIFY(!clash.isEmpty() || result.outcome != AddOutcome::Empty);
 
-        // Known fault: AddWord looks the word up and inserts it in two
-        // statements; only a unique index keeps the other copy's insertion
-        // in between from storing the word twice.
-        if (plainIndex)
-            QEXPECT_FAIL("", "the look-up and the insertion are not one transaction", Continue);
         QCOMPARE(worker::Occurrences(db.Rows(), {Nom, QStringLiteral("Loup")}), 1);
         QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
     }
