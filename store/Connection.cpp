@@ -7,7 +7,12 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstring>
 
 #include <algorithm>
 #include <utility>
@@ -183,17 +188,22 @@ int Connection::ReleaseHandle()
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         return CloseEngine();
     }
-    // Whatever now stands at the path is not ours to write into, and the
-    // journals of the file that was there must not be applied to it: they
-    // are removed, if they are still those this connection used.
+    // Whatever now stands at the path is not ours to write into, and pages
+    // left in the journal of the file that was there must not be applied to
+    // it: a journal that still holds some is removed, if it is still the one
+    // this connection used. An empty one is left, as another copy of the
+    // program may be using it with the new file.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     const int rc = CloseEngine();
     unsigned long long device = 0;
     unsigned long long inode = 0;
-    if (walKnown_ && FileIdentity(WalPath(path_), device, inode) && device == walDevice_ && inode == walInode_)
-        QFile::remove(WalPath(path_));
-    if (shmKnown_ && FileIdentity(ShmPath(path_), device, inode) && device == shmDevice_ && inode == shmInode_)
-        QFile::remove(ShmPath(path_));
+    const QString wal = WalPath(path_);
+    if (walKnown_ && FileIdentity(wal, device, inode) && device == walDevice_ && inode == walInode_
+        && QFileInfo(wal).size() > 0) {
+        QFile::remove(wal);
+        if (shmKnown_ && FileIdentity(ShmPath(path_), device, inode) && device == shmDevice_ && inode == shmInode_)
+            QFile::remove(ShmPath(path_));
+    }
     return rc;
 }
 
@@ -254,11 +264,36 @@ void Connection::AfterChange(const QByteArray& sql)
     // sets them all again, and they are folded in every so many changes to
     // keep the journal small. A checkpoint that cannot run now (another copy
     // reading) runs at a later change or at closing.
-    if (!ChangesWords(sql) && ++changesSinceCheckpoint_ < kChangesPerCheckpoint)
+    if (!ChangesWords(sql) && ++changesSinceCheckpoint_ < kChangesPerCheckpoint) {
+        FoldWhenIdle();
         return;
+    }
+    FoldJournal();
+}
+
+void Connection::FoldJournal()
+{
     changesSinceCheckpoint_ = 0;
-    if (FileIsStillOurs())
+    if (db_ && FileIsStillOurs())
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void Connection::FoldWhenIdle()
+{
+    // Once the program waits for the user again, after a whole batch, the
+    // journal is folded in and emptied: BD.mdb then stands alone even if the
+    // program is ended without closing, and a journal left beside it can
+    // never hold pages to be applied to another file put in its place.
+    if (foldScheduled_ || !QCoreApplication::instance())
+        return;
+    foldScheduled_ = true;
+    std::weak_ptr<int> alive = alive_;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive] {
+        if (alive.expired())
+            return;
+        foldScheduled_ = false;
+        FoldJournal();
+    });
 }
 
 bool Connection::ChangesWords(const QByteArray& sql)
@@ -271,8 +306,18 @@ bool Connection::FileIsStillOurs() const
 {
     unsigned long long device = 0;
     unsigned long long inode = 0;
-    return FileIdentity(path_, device, inode) && device == fileDevice_ && inode == fileInode_
-        && ProbeFile(path_) == FileKind::SQLite;
+    if (!FileIdentity(path_, device, inode) || device != fileDevice_ || inode != fileInode_)
+        return false;
+    // The header is read through the engine's own handle on the file: opening
+    // and closing another handle would drop the engine's locks on it.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return false;
+    char header[16] = {};
+    if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
+        return false;
+    return std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
 void Connection::CheckFileStillThere(bool now)

@@ -61,6 +61,10 @@ private:
     void OpenEngine(const QString& path, bool keep);
     // Whether the path still names the file opened, and it is a database.
     bool FileIsStillOurs() const;
+    // Folds the write-ahead journal into the file, now or once the program
+    // is idle.
+    void FoldJournal();
+    void FoldWhenIdle();
     // Closes the engine's handle, leaving the file whole on its own, or
     // untouched when it is no longer the file opened; returns the engine's
     // result.
@@ -74,6 +78,8 @@ private:
     unsigned long long fileInode_ = 0;
     std::chrono::steady_clock::time_point lastFileCheck_{};
     int changesSinceCheckpoint_ = 0;
+    bool foldScheduled_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool walKnown_ = false;
     unsigned long long walDevice_ = 0;
     unsigned long long walInode_ = 0;

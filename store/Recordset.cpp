@@ -156,9 +156,9 @@ void Recordset::Run(const QString& source, Connection& connection, const QString
     const QByteArray sql = source.toUtf8();
     Connection::Prepared& prepared = connection.Prepare(sql);
     sqlite3_stmt* stmt = prepared.stmt;
-    // A statement that writes words is never run on a file that has been
-    // replaced; others are checked every so often.
-    connection.CheckFileStillThere(Connection::ChangesWords(sql));
+    // A statement that writes is never run on a file that has been replaced;
+    // one that only reads is checked every so often.
+    connection.CheckFileStillThere(!sqlite3_stmt_readonly(stmt));
     std::vector<QByteArray> bound;  // outlives the statement's use of it
     ResetOnExit reset{stmt};
 

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +144,18 @@ private slots:
         }
         VerifyBatch(Sentences()->toPlainText(), 3);
         QVERIFY(prompter_->Boxes().isEmpty());
+    }
+
+    // Once the window waits for the user again, the batch's changes are in
+    // BD.mdb itself and the journal beside it is empty: ended by Fermer now,
+    // the program leaves nothing to be applied to another file.
+    void journalEmptyWhenIdle()
+    {
+        Count()->setText(QStringLiteral("3"));
+        Generate()->click();
+        QCoreApplication::processEvents();
+        const QFileInfo journal(db_->Path() + QStringLiteral("-wal"));
+        QVERIFY(!journal.exists() || journal.size() == 0);
     }
 
     void ctrlEnterTypesALine()

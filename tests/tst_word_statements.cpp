@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using BD_Access97_Lib::RunQuery;
@@ -282,6 +283,36 @@ private slots:
         QString error;
         QVERIFY2(CreateWordFile(path, SmallWordList(), &error), qPrintable(error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BD.mdb"});
+    }
+
+    // Checking that the file is still the one opened must not drop the
+    // engine's lock on it, or another copy of the program could change the
+    // journal under this one.
+    void keepsItsLockOnTheFile()
+    {
+#ifdef __linux__
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(db_->Path()).constData(), &st), 0);
+        auto locked = [&] {
+            QFile locks(QStringLiteral("/proc/locks"));
+            if (!locks.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray inode = ":" + QByteArray::number(qulonglong(st.st_ino)) + " ";
+            const QByteArray pid = " " + QByteArray::number(QCoreApplication::applicationPid()) + " ";
+            for (const QByteArray& line : locks.readAll().split('\n')) {
+                if (line.contains(pid) && line.contains(inode))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(locked());
+        QTest::qWait(150);
+        RunQuery(WordTable::CountType(Nom));
+        RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Loup")});
+        QVERIFY(locked());
+#else
+        QSKIP("the locks are read from /proc/locks");
+#endif
     }
 
     void readOnlyFileUnchanged()
