@@ -22,7 +22,6 @@ enum ErrorNumber : long {
     adErrProviderNotFound = 3706,
     adErrInvalidConnection = 3709,
     adErrEngine = -2147467259,  // 0x80004005, a failure reported by the engine
-    adErrIntegrityViolation = -2147217873,  // 0x80040E2F, a row that the table's rules refuse
 };
 
 // The last-error record.

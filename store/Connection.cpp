@@ -298,8 +298,14 @@ void Connection::FoldWhenIdle()
 
 bool Connection::ChangesWords(const QByteArray& sql)
 {
-    const QByteArray verb = sql.trimmed().left(6).toLower();
-    return verb == "insert" || verb == "delete";
+    // Runs after every change of a batch: no copy of the text is made.
+    qsizetype start = 0;
+    while (start < sql.size() && (sql.at(start) == ' ' || sql.at(start) == '\t' || sql.at(start) == '\n'))
+        ++start;
+    if (sql.size() - start < 6)
+        return false;
+    const char* verb = sql.constData() + start;
+    return qstrnicmp(verb, "insert", 6) == 0 || qstrnicmp(verb, "delete", 6) == 0;
 }
 
 bool Connection::FileIsStillOurs() const

@@ -85,9 +85,7 @@ QString EngineDescription(sqlite3* db, int resultCode)
 
 void RaiseEngineError(sqlite3* db, int resultCode)
 {
-    const bool duplicate = resultCode == SQLITE_CONSTRAINT_UNIQUE || resultCode == SQLITE_CONSTRAINT_PRIMARYKEY;
-    const long number = duplicate ? adErrIntegrityViolation : adErrEngine;
-    Raise(number, EngineSource(), EngineDescription(db, resultCode));
+    Raise(adErrEngine, EngineSource(), EngineDescription(db, resultCode));
 }
 
 }  // namespace ADODB

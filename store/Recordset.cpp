@@ -156,9 +156,11 @@ void Recordset::Run(const QString& source, Connection& connection, const QString
     const QByteArray sql = source.toUtf8();
     Connection::Prepared& prepared = connection.Prepare(sql);
     sqlite3_stmt* stmt = prepared.stmt;
-    // A statement that writes is never run on a file that has been replaced;
-    // one that only reads is checked every so often.
-    connection.CheckFileStillThere(!sqlite3_stmt_readonly(stmt));
+    // A statement that adds or deletes words is never run on a file that has
+    // been replaced; the others, the many small ones of a batch among them,
+    // check it every so often. (The flags a batch writes are folded into the
+    // file only after a check, see Connection::FoldJournal.)
+    connection.CheckFileStillThere(Connection::ChangesWords(sql));
     std::vector<QByteArray> bound;  // outlives the statement's use of it
     ResetOnExit reset{stmt};
 

@@ -13,22 +13,6 @@
 
 #include <cmath>
 
-namespace {
-
-std::vector<ListedWord> Words(int nouns, int adjectives, int verbs)
-{
-    std::vector<ListedWord> words;
-    for (int i = 1; i <= nouns; ++i)
-        words.push_back({Nom, QStringLiteral("Nom%1").arg(i)});
-    for (int i = 1; i <= adjectives; ++i)
-        words.push_back({Adjectif, QStringLiteral("Adj%1").arg(i)});
-    for (int i = 1; i <= verbs; ++i)
-        words.push_back({Verbe, QStringLiteral("Verbe%1").arg(i)});
-    return words;
-}
-
-}  // namespace
-
 class GenerationTest : public QObject {
     Q_OBJECT
 
@@ -89,7 +73,7 @@ private slots:
 
     void drawFromEmptyType()
     {
-        TempDatabase db(Words(2, 0, 1));
+        TempDatabase db(NumberedWords(2, 0, 1));
         db.Open();
         StatementLog log;
         QCOMPARE(generator_.PickWord(Adjectif), QString());
@@ -99,7 +83,7 @@ private slots:
 
     void oneWordThenEmpty()
     {
-        TempDatabase db(Words(0, 0, 1));
+        TempDatabase db(NumberedWords(0, 0, 1));
         db.Open();
         generator_.ResetAvailability();
         QCOMPARE(generator_.PickWord(Verbe), QStringLiteral("Verbe1"));
@@ -113,7 +97,7 @@ private slots:
     // in the order noun, noun, adjective, adjective, verb.
     void drawOrder()
     {
-        TempDatabase db(Words(3, 3, 3));
+        TempDatabase db(NumberedWords(3, 3, 3));
         db.Open();
         StatementLog log;
         generator_.GenerateSentences(QStringLiteral("1"));
@@ -128,7 +112,7 @@ private slots:
 
     void noRecordTwiceInABatch()
     {
-        TempDatabase db(Words(40, 40, 20));
+        TempDatabase db(NumberedWords(40, 40, 20));
         db.Open();
         const QString batch = generator_.GenerateSentences(QStringLiteral("20"));
         const QStringList lines = batch.split(QStringLiteral("\r\n"));
@@ -151,7 +135,7 @@ private slots:
     // 1000 and its standard deviation about 29; 850..1150 is over five of them.
     void drawIsEven()
     {
-        TempDatabase db(Words(6, 0, 0));
+        TempDatabase db(NumberedWords(6, 0, 0));
         db.Open();
         QMap<QString, int> seen;
         for (int round = 0; round < 6000; ++round) {
@@ -188,7 +172,7 @@ private slots:
         QFETCH(int, verbs);
         QFETCH(QString, count);
         QFETCH(int, sentences);
-        TempDatabase db(Words(nouns, adjectives, verbs));
+        TempDatabase db(NumberedWords(nouns, adjectives, verbs));
         db.Open();
         db.Exec(QStringLiteral("UPDATE tblMots SET Disponible = 0"));
         StatementLog log;
@@ -213,7 +197,7 @@ private slots:
 
     void twoNounsOnly()
     {
-        TempDatabase db(Words(2, 0, 0));
+        TempDatabase db(NumberedWords(2, 0, 0));
         db.Open();
         const QStringList lines = generator_.GenerateSentences(QStringLiteral("3")).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 3);
@@ -228,7 +212,7 @@ private slots:
 
     void threeNounsOnly()
     {
-        TempDatabase db(Words(3, 0, 0));
+        TempDatabase db(NumberedWords(3, 0, 0));
         db.Open();
         const QStringList lines = generator_.GenerateSentences(QStringLiteral("2")).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 2);
@@ -264,7 +248,7 @@ private slots:
     void badCounts()
     {
         QFETCH(QString, count);
-        TempDatabase db(Words(3, 3, 3));
+        TempDatabase db(NumberedWords(3, 3, 3));
         db.Open();
         db.Exec(QStringLiteral("UPDATE tblMots SET Disponible = 0"));
         StatementLog log;

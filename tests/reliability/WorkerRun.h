@@ -20,16 +20,7 @@
 namespace worker {
 
 // perType words of each type: "Nom1".., "Adj1".., "Verbe1"..
-inline std::vector<ListedWord> ManyWords(int perType)
-{
-    std::vector<ListedWord> words;
-    for (int i = 1; i <= perType; ++i) {
-        words.push_back({Nom, QStringLiteral("Nom%1").arg(i)});
-        words.push_back({Adjectif, QStringLiteral("Adj%1").arg(i)});
-        words.push_back({Verbe, QStringLiteral("Verbe%1").arg(i)});
-    }
-    return words;
-}
+inline std::vector<ListedWord> ManyWords(int perType) { return NumberedWords(perType, perType, perType); }
 
 // The complete lines of a worker's output; a line cut by the end of the
 // process is left out.

@@ -113,6 +113,18 @@ std::vector<ListedWord> SmallWordList()
     };
 }
 
+std::vector<ListedWord> NumberedWords(int nouns, int adjectives, int verbs)
+{
+    std::vector<ListedWord> words;
+    for (int i = 1; i <= nouns; ++i)
+        words.push_back({Nom, QStringLiteral("Nom%1").arg(i)});
+    for (int i = 1; i <= adjectives; ++i)
+        words.push_back({Adjectif, QStringLiteral("Adj%1").arg(i)});
+    for (int i = 1; i <= verbs; ++i)
+        words.push_back({Verbe, QStringLiteral("Verbe%1").arg(i)});
+    return words;
+}
+
 OpenWordFile::~OpenWordFile() { BD_Access97_Lib::ReleaseConnection(); }
 
 ConnectionReleaser::~ConnectionReleaser() { BD_Access97_Lib::ReleaseConnection(); }

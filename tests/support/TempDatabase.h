@@ -13,6 +13,9 @@
 // A few words of each type: the usual small fixture.
 std::vector<ListedWord> SmallWordList();
 
+// "Nom1".., "Adj1".., "Verbe1"..: as many words of each type as asked.
+std::vector<ListedWord> NumberedWords(int nouns, int adjectives, int verbs);
+
 struct StoredRow {
     qint64 id = 0;
     QString mot;
