@@ -56,7 +56,7 @@ QString SentenceGenerator::MakeSentence()
     return noun1 + space + adjective1 + space + verb + space + noun2 + space + adjective2;
 }
 
-QString SentenceGenerator::GenerateSentences(const QString& countText)
+QString SentenceGenerator::GenerateSentences(const QString& countText, const BatchProgress& progress)
 {
     ResetAvailability();
     const qint16 count = ReadSentenceCount(countText);
@@ -68,6 +68,8 @@ QString SentenceGenerator::GenerateSentences(const QString& countText)
             batch = sentence;
         else
             batch += QStringLiteral("\r\n") + sentence;
+        if (progress && !progress(counter, count))
+            throw BatchCancelled();
     }
     return batch;
 }

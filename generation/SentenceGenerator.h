@@ -1,6 +1,7 @@
 #pragma once
 // The word draw and the sentence batch, owned by the main window.
 
+#include "BatchProgress.h"
 #include "RandomSource.h"
 
 #include <QString>
@@ -22,8 +23,10 @@ public:
     QString MakeSentence();
     // The batch: the sentences joined by CR LF. Every word is made available
     // first, whatever the count; a count text that cannot be used raises
-    // CountTextError after that and before any sentence is made.
-    QString GenerateSentences(const QString& countText);
+    // CountTextError after that and before any sentence is made. `progress`,
+    // when given, hears of each sentence made; when it returns false the
+    // batch stops and raises BatchCancelled.
+    QString GenerateSentences(const QString& countText, const BatchProgress& progress = {});
 
 private:
     RandomSource random_;

@@ -195,6 +195,42 @@ private slots:
         }
     }
 
+    // Told after each sentence; the same statements and the same text as
+    // without anyone listening.
+    void progressChangesNothing()
+    {
+        TempDatabase db(NumberedWords(20, 20, 10));
+        db.Open();
+        StatementLog quiet;
+        const QString alone = generator_.GenerateSentences(QStringLiteral("4"));
+        const QStringList aloneStatements = quiet.statements;
+        quiet.statements.clear();
+        generator_.Random().Seed(20261222);
+        QList<QPair<int, int>> heard;
+        const QString followed = generator_.GenerateSentences(QStringLiteral("4"), [&](qint32 done, qint32 total) {
+            heard.append({done, total});
+            return true;
+        });
+        QCOMPARE(followed, alone);
+        QCOMPARE(quiet.statements, aloneStatements);
+        QCOMPARE(heard, (QList<QPair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    }
+
+    // Stopped after the second sentence: no text, and no statement after it.
+    void progressStopsTheBatch()
+    {
+        TempDatabase db(NumberedWords(20, 20, 10));
+        db.Open();
+        StatementLog log;
+        int calls = 0;
+        QVERIFY_THROWS_EXCEPTION(BatchCancelled, generator_.GenerateSentences(QStringLiteral("5"), [&](qint32 done, qint32) {
+            ++calls;
+            return done < 2;
+        }));
+        QCOMPARE(calls, 2);
+        QCOMPARE(log.Count(), 1 + 10 * 2);
+    }
+
     void twoNounsOnly()
     {
         TempDatabase db(NumberedWords(2, 0, 0));
