@@ -10,6 +10,11 @@ struct AddResult {
     QString word;  // the normalised word; empty for Empty
 };
 
+// The text as the word box takes it in, typed or pasted: a word is one
+// line, so each line break (CR LF, CR, LF, VT, FF, NEL, LS, PS) becomes one
+// space. Tabs stay.
+QString SingleLineText(const QString& text);
+
 // Spaces (only the space character) removed at both ends, the first
 // character in upper case and the rest in lower case.
 QString NormaliseWord(const QString& text);

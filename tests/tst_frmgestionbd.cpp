@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,6 +184,42 @@ private slots:
         QCOMPARE(Status(), QStringLiteral("\"Vole\" a été ajouté"));
         QCOMPARE(Caption("lblVerbes"), QStringLiteral("Verbes  : 2"));
         QVERIFY(prompter_->Boxes().isEmpty());
+    }
+
+    // Text with line breaks entering the word box, however it comes: one
+    // line in the box, and one line stored.
+    void lineBreaksBecomeSpaces_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("pasted with Ctrl+V") << "paste";
+        QTest::newRow("pasted from the context menu") << "paste slot";
+        QTest::newRow("inserted at the cursor") << "insert";
+        QTest::newRow("set whole") << "set";
+    }
+
+    void lineBreaksBecomeSpaces()
+    {
+        QFETCH(QString, how);
+        auto* word = Get<QLineEdit>("txtMot");
+        const QString pasted = QStringLiteral("ligne\tun\r\nligne\u2029deux");
+        word->setFocus();
+        QTest::keyClicks(word, QStringLiteral("x"));
+        if (how == "paste" || how == "paste slot") {
+            QGuiApplication::clipboard()->setText(pasted);
+            if (how == "paste")
+                QTest::keyClick(word, Qt::Key_V, Qt::ControlModifier);
+            else
+                word->paste();
+        } else if (how == "insert") {
+            word->insert(pasted);
+        } else {
+            word->setText(QStringLiteral("x") + pasted);
+        }
+        QCOMPARE(word->text(), QStringLiteral("xligne\tun ligne deux"));
+        if (how != "set")
+            QCOMPARE(word->cursorPosition(), word->text().size());
+        Get<QPushButton>("cmdAjouter")->click();
+        QCOMPARE(db_->Rows().back().mot, QStringLiteral("Xligne\tun ligne deux"));
     }
 
     void wordShownAsTyped()

@@ -47,6 +47,38 @@ private slots:
         QTEST(NormaliseWord(typed), "expected");
     }
 
+    // Text pasted into the word box: every line break becomes one space
+    // before the word is normalised and stored.
+    void pastedText_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("tab and line feed") << "ligne\tun\nligne deux" << "ligne\tun ligne deux" << "Ligne\tun ligne deux";
+        QTest::newRow("CR LF is one break") << "pomme\r\nde terre" << "pomme de terre" << "Pomme de terre";
+        QTest::newRow("lone CR") << "a\rb" << "a b" << "A b";
+        QTest::newRow("LF CR is two breaks") << "a\n\rb" << "a  b" << "A  b";
+        QTest::newRow("vertical tab and form feed") << "a\vb\fc" << "a b c" << "A b c";
+        QTest::newRow("next line, line and paragraph separators")
+            << QString::fromUtf8("a\u0085b\u2028c\u2029d") << "a b c d" << "A b c d";
+        QTest::newRow("breaks at both ends are trimmed as spaces") << "\n\r\nchat\n" << "  chat " << "Chat";
+        QTest::newRow("only breaks") << "\n\n" << "  " << "";
+        QTest::newRow("tabs stay") << "\tchat" << "\tchat" << "\tchat";
+    }
+
+    void pastedText()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, stored);
+        const QString boxText = SingleLineText(pasted);
+        QTEST(boxText, "boxText");
+        const AddResult result = AddWord(boxText, Nom);
+        QCOMPARE(result.word, stored);
+        QCOMPARE(result.outcome, stored.isEmpty() ? AddOutcome::Empty : AddOutcome::Added);
+        if (!stored.isEmpty())
+            QCOMPARE(db_->Rows().back().mot, stored);
+    }
+
     void addWord_data()
     {
         QTest::addColumn<QString>("typed");

@@ -4,6 +4,7 @@
 #include "Prompter.h"
 #include "Twips.h"
 #include "WindowFont.h"
+#include "WordBoxValidator.h"
 #include "WordCounts.h"
 #include "WordEntry.h"
 #include "WordTable.h"
@@ -58,6 +59,7 @@ void frmGestionBD::BuildLayout()
 
     Label1 = Named(new QLabel(QStringLiteral("Mot :"), Frame1), "Label1", TwipsRect(120, 360, 3135, 255));
     txtMot = Named(new QLineEdit(Frame1), "txtMot", TwipsRect(120, 600, 4695, 285));
+    txtMot->setValidator(new WordBoxValidator(txtMot));
     optNom = Named(new QRadioButton(QStringLiteral("Nom"), Frame1), "optNom", TwipsRect(960, 1080, 735, 255));
     optAdjectif =
         Named(new QRadioButton(QStringLiteral("Adjectif"), Frame1), "optAdjectif", TwipsRect(1920, 1080, 975, 255));
