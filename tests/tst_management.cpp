@@ -61,7 +61,7 @@ private slots:
         QTest::newRow("vertical tab and form feed") << "a\vb\fc" << "a b c" << "A b c";
         QTest::newRow("next line, line and paragraph separators")
             << QString::fromUtf8("a\u0085b\u2028c\u2029d") << "a b c d" << "A b c d";
-        QTest::newRow("breaks at both ends are trimmed as spaces") << "\n\r\nchat\n" << "  chat " << "Chat";
+        QTest::newRow("breaks at both ends are trimmed as spaces") << "\n\r\nloup\n" << "  loup " << "Loup";
         QTest::newRow("only breaks") << "\n\n" << "  " << "";
         QTest::newRow("tabs stay") << "\tchat" << "\tchat" << "\tchat";
     }
