@@ -10,6 +10,11 @@ namespace {
 
 qint32 Compte(const ADODB::Recordset& rs) { return rs.Fields().Item(QStringLiteral("Compte")).Value().toInt32(); }
 
+QString CountText(std::optional<qint32> count)
+{
+    return count ? QString::number(*count) : QStringLiteral("?");
+}
+
 }  // namespace
 
 WordCounts CountWords()
@@ -25,9 +30,9 @@ WordCounts CountWords()
     return counts;
 }
 
-QString NounsCaption(qint32 count) { return QStringLiteral("Noms  : ") + QString::number(count); }
-QString AdjectivesCaption(qint32 count) { return QStringLiteral("Adjectifs  : ") + QString::number(count); }
-QString VerbsCaption(qint32 count) { return QStringLiteral("Verbes  : ") + QString::number(count); }
+QString NounsCaption(std::optional<qint32> count) { return QStringLiteral("Noms  : ") + CountText(count); }
+QString AdjectivesCaption(std::optional<qint32> count) { return QStringLiteral("Adjectifs  : ") + CountText(count); }
+QString VerbsCaption(std::optional<qint32> count) { return QStringLiteral("Verbes  : ") + CountText(count); }
 
 bool EmptyWordList(const std::function<void()>& showStats)
 {

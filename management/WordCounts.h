@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct WordCounts {
     qint32 noms = 0;
@@ -15,10 +16,11 @@ struct WordCounts {
 // fails, so that no caption is written from a partial reading.
 WordCounts CountWords();
 
-// "Noms  : 3", "Adjectifs  : 0", "Verbes  : 12".
-QString NounsCaption(qint32 count);
-QString AdjectivesCaption(qint32 count);
-QString VerbsCaption(qint32 count);
+// "Noms  : 3", "Adjectifs  : 0", "Verbes  : 12"; a count that could not be
+// read shows as "?" ("Noms  : ?").
+QString NounsCaption(std::optional<qint32> count);
+QString AdjectivesCaption(std::optional<qint32> count);
+QString VerbsCaption(std::optional<qint32> count);
 
 // After two confirmations, deletes every word, calls `showStats` and says
 // that the list is empty. Returns whether the list was emptied.

@@ -327,6 +327,33 @@ private slots:
         QCOMPARE(Caption("lblVerbes"), QStringLiteral("Verbes  : 1"));
     }
 
+    // Counts that fail while the window loads: one box, and captions that
+    // say the counts are unknown, never the design-time texts.
+    void failingCountsAtLoad_data()
+    {
+        QTest::addColumn<int>("failingCount");
+        QTest::newRow("nouns") << int(Nom);
+        QTest::newRow("verbs, the last") << int(Verbe);
+    }
+
+    void failingCountsAtLoad()
+    {
+        QFETCH(int, failingCount);
+        window_.reset();
+        BD_Access97_Lib::SetStatementObserver([&](const QString& sql) {
+            if (sql == WordTable::CountType(static_cast<qint16>(failingCount)))
+                db_->Exec(QStringLiteral("DROP TABLE tblMots"));
+        });
+        prompter_->Answer(vbOK);
+        OpenWindow();
+        BD_Access97_Lib::SetStatementObserver({});
+        QCOMPARE(prompter_->Boxes().size(), 1);
+        QCOMPARE(prompter_->Boxes()[0].flags, 48);
+        QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : ?"));
+        QCOMPARE(Caption("lblAdjectifs"), QStringLiteral("Adjectifs  : ?"));
+        QCOMPARE(Caption("lblVerbes"), QStringLiteral("Verbes  : ?"));
+    }
+
     // A deletion that fails: no refresh, no closing information box.
     void failingDeletion()
     {

@@ -136,6 +136,9 @@ private slots:
         QCOMPARE(NounsCaption(0), QStringLiteral("Noms  : 0"));
         QCOMPARE(AdjectivesCaption(12), QStringLiteral("Adjectifs  : 12"));
         QCOMPARE(VerbsCaption(3), QStringLiteral("Verbes  : 3"));
+        QCOMPARE(NounsCaption(std::nullopt), QStringLiteral("Noms  : ?"));
+        QCOMPARE(AdjectivesCaption(std::nullopt), QStringLiteral("Adjectifs  : ?"));
+        QCOMPARE(VerbsCaption(std::nullopt), QStringLiteral("Verbes  : ?"));
     }
 
     void emptying_data()

@@ -121,7 +121,17 @@ void frmGestionBD::BuildLayout()
     connect(tiResetStatBar, &QTimer::timeout, this, &frmGestionBD::tiResetStatBar_Timer);
 }
 
-void frmGestionBD::Form_Load() { ShowStats(); }
+void frmGestionBD::Form_Load()
+{
+    ShowStats();
+    // Counts that could not be read show as unknown, never as the captions
+    // the window was drawn with.
+    if (!countsShown_) {
+        lblNoms->setText(NounsCaption(std::nullopt));
+        lblAdjectifs->setText(AdjectivesCaption(std::nullopt));
+        lblVerbes->setText(VerbsCaption(std::nullopt));
+    }
+}
 
 void frmGestionBD::ShowStats()
 {
@@ -130,6 +140,7 @@ void frmGestionBD::ShowStats()
         lblNoms->setText(NounsCaption(counts.noms));
         lblAdjectifs->setText(AdjectivesCaption(counts.adjectifs));
         lblVerbes->setText(VerbsCaption(counts.verbes));
+        countsShown_ = true;
     });
 }
 

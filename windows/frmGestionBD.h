@@ -37,6 +37,8 @@ private:
     void Form_Load();
     qint16 ChosenType() const;
 
+    bool countsShown_ = false;
+
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QLabel* Label1 = nullptr;
