@@ -3,24 +3,32 @@
 
 #include "BD_Access97_Lib.h"
 #include "ScriptedPrompter.h"
+#include "StatementActivity.h"
 #include "StatementLog.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
 #include "frmGestionBD.h"
 #include "frmMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 class FrmMainTest : public QObject {
     Q_OBJECT
@@ -33,6 +41,11 @@ class FrmMainTest : public QObject {
     QPlainTextEdit* Sentences() const { return window_->findChild<QPlainTextEdit*>(QStringLiteral("txtPhrases")); }
     QPushButton* Generate() const { return window_->findChild<QPushButton*>(QStringLiteral("cmdGenerer")); }
     QAction* Action(const char* name) const { return window_->findChild<QAction*>(QLatin1String(name)); }
+    bool mnuOutilsShown() const
+    {
+        return QApplication::activePopupWidget()
+            && QApplication::activePopupWidget() == window_->findChild<QMenu*>(QStringLiteral("mnuOutils"));
+    }
 
     // Five words of the fixture in the order noun, adjective, verb, noun,
     // adjective, none twice in the whole text.
@@ -235,6 +248,208 @@ private slots:
         QCOMPARE(prompter_->Boxes()[0].flags, 48);
         QCOMPARE(Sentences()->toPlainText(), QString());
         QCOMPARE(db_->IntegrityCheck(), QStringLiteral("ok"));
+    }
+
+    // The new batch replaces the old text as one edit: Ctrl+Z brings back
+    // what the user had typed, and Ctrl+Y the batch.
+    void undoAfterGenerer()
+    {
+        Sentences()->setFocus();
+        QTest::keyClicks(Sentences(), QStringLiteral("mes notes"));
+        QTest::keyClick(Sentences(), Qt::Key_Return);
+        const QString batch = Sentences()->toPlainText();
+        VerifyBatch(batch, 2);
+        QTest::keyClick(Sentences(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Sentences()->toPlainText(), QStringLiteral("mes notes"));
+        QTest::keyClick(Sentences(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Sentences()->toPlainText(), batch);
+
+        // From an empty box, one undo empties it again; the one before that
+        // brings back the earlier batch.
+        Sentences()->clear();
+        Generate()->click();
+        const QString first = Sentences()->toPlainText();
+        Generate()->click();
+        QVERIFY(Sentences()->toPlainText() != first);
+        Sentences()->undo();
+        QCOMPARE(Sentences()->toPlainText(), first);
+        Sentences()->undo();
+        QCOMPARE(Sentences()->toPlainText(), QString());
+
+        // A failed batch leaves the box empty, and Ctrl+Z restores it.
+        Sentences()->setPlainText(QStringLiteral("à garder"));
+        Count()->setText(QStringLiteral("abc"));
+        prompter_->Answer(vbOK);
+        Generate()->click();
+        QCOMPARE(Sentences()->toPlainText(), QString());
+        Sentences()->undo();
+        QCOMPARE(Sentences()->toPlainText(), QStringLiteral("à garder"));
+    }
+
+    // What a screen reader hears for each control.
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("count") << "txtNbGenere" << "Nombre de phrases à générer :";
+        QTest::newRow("sentences") << "txtPhrases" << "Phrases";
+        QTest::newRow("button") << "cmdGenerer" << "Générer";
+        QTest::newRow("label") << "Label1" << "Nombre de phrases à générer :";
+        QTest::newRow("line") << "Line1" << "Ligne de séparation";
+    }
+
+    void accessibleNames()
+    {
+        QFETCH(QString, control);
+        QWidget* widget = window_->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QTEST(accessible->text(QAccessible::Name), "name");
+    }
+
+    // Alt with a letter types nothing and still opens its menu; AltGr
+    // characters type.
+    void altLetters_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("count") << "txtNbGenere";
+        QTest::newRow("sentences") << "txtPhrases";
+    }
+
+    void altLetters()
+    {
+        QFETCH(QString, box);
+        QWidget* target = window_->findChild<QWidget*>(box);
+        auto text = [&] {
+            if (auto* line = qobject_cast<QLineEdit*>(target))
+                return line->text();
+            return Sentences()->toPlainText();
+        };
+        target->setFocus();
+        const QString before = text();
+        QTest::keyClick(target, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(target, Qt::Key_3, Qt::AltModifier);
+        QTest::keyClick(target, Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(text(), before);
+        // AltGr as X11 sends it, and as Windows sends it (Ctrl+Alt).
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QStringLiteral("€"), Qt::GroupSwitchModifier);
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_At, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(text(), before + QStringLiteral("€@"));
+
+        // The menu's access key still opens it.
+        QTest::keyClick(target, Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(mnuOutilsShown());
+        QApplication::activePopupWidget()->close();
+        QCOMPARE(text(), before + QStringLiteral("€@"));
+    }
+
+    void f10OpensTheMenuBar()
+    {
+        QTest::keyClick(Count(), Qt::Key_F10);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(window_->findChild<QMenu*>(QStringLiteral("mnuFichiers"))));
+        QApplication::activePopupWidget()->close();
+        QCOMPARE(Count()->text(), QStringLiteral("2"));
+    }
+
+    // A batch slow enough for the progress window: it counts the sentences,
+    // and Annuler stops the batch, writes nothing and leaves the window
+    // ready.
+    void progressAndAnnuler()
+    {
+        Sentences()->setPlainText(QStringLiteral("texte d'avant"));
+        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
+        window_.reset();
+        BD_Access97_Lib::ReleaseConnection();
+        window_ = std::make_unique<frmMain>(db_->Folder());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        Sentences()->setPlainText(QStringLiteral("texte d'avant"));
+        Count()->setText(QStringLiteral("40"));
+
+        int statements = 0;
+        BD_Access97_Lib::SetStatementObserver([&](const QString&) {
+            ++statements;
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        });
+        QString label;
+        QString shownCount;
+        bool modal = false;
+        int repaintsMeanwhile = 0;
+        struct Painted : QObject {
+            int* count;
+            explicit Painted(int* c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++*count;
+                return false;
+            }
+        } painted(&repaintsMeanwhile);
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            window_->centralWidget()->update();  // asks for a repaint, which must come during the batch
+            if (!dialog || dialog->value() < 3)
+                return;
+            poll.stop();
+            modal = dialog->isModal();
+            label = dialog->labelText();
+            shownCount = dialog->findChild<QProgressBar*>()->text();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Annuler"))
+                    button->click();
+        });
+        poll.start();
+        window_->centralWidget()->installEventFilter(&painted);
+        Generate()->click();
+        window_->centralWidget()->removeEventFilter(&painted);
+        BD_Access97_Lib::SetStatementObserver({});
+        QVERIFY(modal);
+        QVERIFY(repaintsMeanwhile > 0);
+        QCOMPARE(label, QStringLiteral("Génération des phrases…"));
+        QVERIFY2(shownCount.endsWith(QStringLiteral(" phrases sur 40")), qPrintable(shownCount));
+        QVERIFY(statements < 1 + 10 * 40);
+        QCOMPARE(Sentences()->toPlainText(), QString());
+        QVERIFY(prompter_->Boxes().isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+        Sentences()->undo();
+        QCOMPARE(Sentences()->toPlainText(), QStringLiteral("texte d'avant"));
+
+        // The window is ready for the next batch.
+        Count()->setText(QStringLiteral("2"));
+        Generate()->click();
+        QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), 2);
+    }
+
+    // A statement that waits or runs long brings the busy cursor; it goes
+    // when the handler ends.
+    void busyCursorWhileAStatementWaits_data()
+    {
+        QTest::addColumn<int>("event");
+        QTest::newRow("waiting for a lock") << int(StatementActivity::Event::Waiting);
+        QTest::newRow("running long") << int(StatementActivity::Event::Running);
+    }
+
+    void busyCursorWhileAStatementWaits()
+    {
+        QFETCH(int, event);
+        bool busyDuring = false;
+        int seen = 0;
+        BD_Access97_Lib::SetStatementObserver([&](const QString&) {
+            if (++seen != 3)
+                return;
+            StatementActivity::Notify(static_cast<StatementActivity::Event>(event));
+            busyDuring = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            StatementActivity::Notify(StatementActivity::Event::Finished);
+        });
+        Generate()->click();
+        BD_Access97_Lib::SetStatementObserver({});
+        QVERIFY(busyDuring);
+        QVERIFY(!QApplication::overrideCursor());
+        VerifyBatch(Sentences()->toPlainText(), 2);
     }
 
     void closeButtonClosesOnce()

@@ -1,6 +1,8 @@
 #include "HandlerGuard.h"
 
 #include "AdoError.h"
+#include "BatchProgress.h"
+#include "BusyCursor.h"
 #include "Prompter.h"
 #include "SentenceCount.h"
 
@@ -10,18 +12,25 @@
 
 bool RunHandler(const std::function<void()>& work)
 {
-    const QString title = QStringLiteral("Erreur");
+    QString message;
     try {
         work();
+        BusyCursor::HandlerEnded();
         return true;
+    } catch (const BatchCancelled&) {
+        BusyCursor::HandlerEnded();
+        return false;
     } catch (const ADODB::AdoError& error) {
-        MsgBox(ADODB::UserText(error), vbExclamation, title);
+        message = ADODB::UserText(error);
     } catch (const CountTextError&) {
-        MsgBox(CountTextError::UserText(), vbExclamation, title);
+        message = CountTextError::UserText();
     } catch (const std::bad_alloc&) {
-        MsgBox(QStringLiteral("Mémoire insuffisante pour terminer l'opération."), vbExclamation, title);
+        message = QStringLiteral("Mémoire insuffisante pour terminer l'opération.");
     } catch (const std::exception& error) {
-        MsgBox(QStringLiteral("Erreur inattendue : ") + QString::fromLocal8Bit(error.what()), vbExclamation, title);
+        message = QStringLiteral("Erreur inattendue : ") + QString::fromLocal8Bit(error.what());
     }
+    // The box comes with the ordinary cursor.
+    BusyCursor::HandlerEnded();
+    MsgBox(message, vbExclamation, QStringLiteral("Erreur"));
     return false;
 }

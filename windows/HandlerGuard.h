@@ -1,6 +1,7 @@
 #pragma once
 // Runs an event handler's work and tells the user, in a warning box, when it
-// fails; the program goes on.
+// fails; the program goes on. A batch stopped by the user is no failure and
+// needs no box. The busy cursor goes when the work ends.
 
 #include <functional>
 

@@ -1,8 +1,11 @@
 #include "frmMain.h"
 
 #include "BD_Access97_Lib.h"
+#include "BatchProgressWindow.h"
+#include "BusyCursor.h"
 #include "HandlerGuard.h"
 #include "Prompter.h"
+#include "TextBoxKeys.h"
 #include "Twips.h"
 #include "WindowFont.h"
 #include "frmGestionBD.h"
@@ -18,6 +21,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QTextCursor>
+#include <QTextDocument>
 
 QString DatabasePath(const QString& directory)
 {
@@ -41,10 +47,11 @@ frmMain::frmMain(const QString& programDirectory, QWidget* parent) : QMainWindow
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, &frmMain::Form_Unload);
+    BusyCursor::FollowStatements();
     Form_Load(programDirectory);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() { BusyCursor::Stop(); }
 
 void frmMain::BuildLayout()
 {
@@ -62,6 +69,7 @@ void frmMain::BuildLayout()
     txtNbGenere->setObjectName(QStringLiteral("txtNbGenere"));
     txtNbGenere->setGeometry(TwipsRect(5880, 120, 615, 285));
     txtNbGenere->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setBuddy(txtNbGenere);  // what a screen reader says for the box
 
     cmdGenerer = new QPushButton(QStringLiteral("Générer"), client);
     cmdGenerer->setObjectName(QStringLiteral("cmdGenerer"));
@@ -83,6 +91,10 @@ void frmMain::BuildLayout()
     txtPhrases->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtPhrases->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtPhrases->setTabChangesFocus(true);
+    txtPhrases->setAccessibleName(QStringLiteral("Phrases"));
+    Line1->setAccessibleName(QStringLiteral("Ligne de séparation"));
+    IgnoreAltLetters(txtNbGenere);
+    IgnoreAltLetters(txtPhrases);
 
     Label1->setFocusPolicy(Qt::NoFocus);
     Line1->setFocusPolicy(Qt::NoFocus);
@@ -113,6 +125,10 @@ void frmMain::BuildMenus()
     mnuGestionBD->setObjectName(QStringLiteral("mnuGestionBD"));
     mnuGestionBD->setMenuRole(QAction::NoRole);
 
+    // F10 opens the menu bar, as on Windows.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(mnuFichiers->menuAction()); });
+
     connect(mnuFermer, &QAction::triggered, this, &frmMain::mnuFermer_Click);
     connect(mnuGestionBD, &QAction::triggered, this, &frmMain::mnuGestionBD_Click);
 }
@@ -123,6 +139,7 @@ void frmMain::Form_Load(const QString& programDirectory)
     const QString directory =
         programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory;
     BD_Access97_Lib::OpenDatabase(DatabasePath(directory));
+    BusyCursor::HandlerEnded();
 }
 
 void frmMain::Form_Unload()
@@ -161,13 +178,30 @@ qint32 frmMain::Rand(qint32 Low, qint32 High) { return generator_.Rand(Low, High
 
 void frmMain::cmdGenerer_Click()
 {
-    txtPhrases->setPlainText(QString());
+    // The old text goes at once and the new one comes at the end, as one
+    // edit: Ctrl+Z brings back what was there, the user's typing included.
+    QTextCursor cursor(txtPhrases->document());
+    const bool hadText = !txtPhrases->document()->isEmpty();
+    if (hadText) {
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.endEditBlock();
+    }
     const QString countText = txtNbGenere->text();
     QString batch;
-    if (!RunHandler([&] { batch = generator_.GenerateSentences(countText); }))
+    BatchProgressWindow progress(this);
+    const BatchProgress report = [&progress](qint32 done, qint32 total) { return progress.Report(done, total); };
+    if (!RunHandler([&] { batch = generator_.GenerateSentences(countText, report); }))
         return;
+    if (hadText)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
     // The text box keeps its lines apart with the platform's own line break.
-    txtPhrases->setPlainText(batch.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    cursor.insertText(batch.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    cursor.endEditBlock();
+    txtPhrases->moveCursor(QTextCursor::Start);
 }
 
 void frmMain::mnuFermer_Click() { EndProgram(0); }

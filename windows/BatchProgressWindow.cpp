@@ -1,0 +1,46 @@
+#include "BatchProgressWindow.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QProgressDialog>
+
+namespace {
+
+constexpr qint64 kShowAfterMilliseconds = 500;
+
+}  // namespace
+
+BatchProgressWindow::BatchProgressWindow(QWidget* owner) : owner_(owner) { clock_.start(); }
+
+BatchProgressWindow::~BatchProgressWindow() = default;
+
+bool BatchProgressWindow::Report(qint32 done, qint32 total)
+{
+    if (!dialog_ && clock_.elapsed() >= kShowAfterMilliseconds && done < total) {
+        dialog_ = std::make_unique<QProgressDialog>(owner_);
+        dialog_->setObjectName(QStringLiteral("dlgProgression"));
+        dialog_->setWindowTitle(QStringLiteral("Tamberlune generator"));
+        dialog_->setLabelText(QStringLiteral("Génération des phrases…"));
+        dialog_->setCancelButtonText(QStringLiteral("Annuler"));
+        auto* bar = new QProgressBar;
+        bar->setFormat(QStringLiteral("%v phrases sur %m"));  // the count so far
+        dialog_->setBar(bar);
+        dialog_->setWindowModality(Qt::ApplicationModal);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->setMinimumDuration(0);
+        dialog_->setRange(0, total);
+        dialog_->setValue(done);
+        dialog_->show();
+    }
+    if (!dialog_) {
+        // Not yet worth a window: repaint, take no input.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    }
+    dialog_->setValue(done);
+    // The dialog is modal: only its Annuler and its own repainting get
+    // through to the program.
+    QCoreApplication::processEvents();
+    return !dialog_->wasCanceled();
+}

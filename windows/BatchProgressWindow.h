@@ -1,0 +1,27 @@
+#pragma once
+// The window that shows how far a long batch of sentences has come, with
+// Annuler to stop it. It appears only once the batch has lasted half a
+// second; until then the owner just repaints.
+
+#include <QElapsedTimer>
+#include <QtGlobal>
+
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+class BatchProgressWindow {
+public:
+    explicit BatchProgressWindow(QWidget* owner);
+    ~BatchProgressWindow();
+
+    // Hears of `done` sentences made out of `total`; false once the user
+    // pressed Annuler.
+    bool Report(qint32 done, qint32 total);
+
+private:
+    QWidget* owner_;
+    QElapsedTimer clock_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};

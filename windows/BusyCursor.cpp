@@ -1,0 +1,47 @@
+#include "BusyCursor.h"
+
+#include "StatementActivity.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace BusyCursor {
+
+namespace {
+
+bool shown = false;
+
+void Heard(StatementActivity::Event event)
+{
+    if (event == StatementActivity::Event::Finished)
+        return;  // the cursor stays up until the handler ends: no flicker between statements
+    if (!shown) {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        shown = true;
+    }
+    // Repaints and timers only: no click or key reaches a window in the
+    // middle of a statement.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+void FollowStatements() { StatementActivity::SetObserver(Heard); }
+
+void Stop()
+{
+    StatementActivity::SetObserver({});
+    HandlerEnded();
+}
+
+bool Shown() { return shown; }
+
+void HandlerEnded()
+{
+    if (!shown)
+        return;
+    shown = false;
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace BusyCursor
