@@ -8,6 +8,7 @@
 #include "frmGestionBD.h"
 #include "frmMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +128,100 @@ private slots:
         // Every caption is whole.
         for (QAbstractButton* button : window_->findChildren<QAbstractButton*>())
             QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(), qPrintable(button->objectName()));
+    }
+
+    // What a screen reader hears for each control.
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("word box") << "txtMot" << "Mot :";
+        QTest::newRow("word label") << "Label1" << "Mot :";
+        QTest::newRow("word frame") << "Frame1" << "Un mot à la fois";
+        QTest::newRow("counts frame") << "Frame2" << "Stats";
+        QTest::newRow("noun") << "optNom" << "Nom";
+        QTest::newRow("adjective") << "optAdjectif" << "Adjectif";
+        QTest::newRow("verb") << "optVerbe" << "Verbe";
+        QTest::newRow("reset") << "chkResetMot" << "Reset le mot après un ajout";
+        QTest::newRow("add") << "cmdAjouter" << "Ajouter";
+        QTest::newRow("empty") << "cmdViderBD" << "Vider la base de données";
+        QTest::newRow("close") << "cmdFermer" << "Fermer";
+        QTest::newRow("nouns") << "lblNoms" << "Noms  : 2";
+        QTest::newRow("adjectives") << "lblAdjectifs" << "Adjectifs  : 1";
+        QTest::newRow("verbs") << "lblVerbes" << "Verbes  : 1";
+        QTest::newRow("status bar") << "StatBar" << "Barre d'état";
+    }
+
+    void accessibleNames()
+    {
+        QFETCH(QString, control);
+        QWidget* widget = window_->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QTEST(accessible->text(QAccessible::Name), "name");
+    }
+
+    // No option is lower than its style needs, and the three circles lie on
+    // one line.
+    void optionsWholeAndAligned()
+    {
+        int middle = -1;
+        for (const char* name : {"optNom", "optAdjectif", "optVerbe"}) {
+            auto* option = Get<QRadioButton>(name);
+            QVERIFY2(option->height() >= option->sizeHint().height(), name);
+            QStyleOptionButton style;
+            style.initFrom(option);
+            const QRect circle = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option);
+            QVERIFY2(option->rect().contains(circle), name);
+            const int centre = option->mapTo(window_.get(), circle.center()).y();
+            if (middle < 0)
+                middle = centre;
+            QVERIFY2(qAbs(centre - middle) <= 1, name);
+        }
+    }
+
+    // Alt with a letter types nothing into the word; AltGr characters type.
+    void altLettersInTheWord()
+    {
+        auto* word = Get<QLineEdit>("txtMot");
+        word->setFocus();
+        QTest::keyClicks(word, QStringLiteral("ab"));
+        QTest::keyClick(word, Qt::Key_X, Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Click, word, Qt::Key_unknown, QStringLiteral("€"), Qt::GroupSwitchModifier);
+        QCOMPARE(word->text(), QStringLiteral("ab€"));
+    }
+
+    // A word too long for the status bar: shortened in the middle, so that
+    // the outcome shows; the whole text in the tool tip.
+    void longWordInTheStatusBar_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("added") << " a été ajouté";
+        QTest::newRow("already present") << " déjà présent";
+    }
+
+    void longWordInTheStatusBar()
+    {
+        QFETCH(QString, outcome);
+        const QString word = QStringLiteral("Anticonstitutionnellement") + QStringLiteral("anticonstitutionnellement").repeated(3);
+        if (outcome == QStringLiteral(" déjà présent"))
+            Add(word);
+        Add(word);
+        auto* bar = Get<QStatusBar>("StatBar");
+        const QString whole = QLatin1Char('"') + word + QLatin1Char('"') + outcome;
+        QCOMPARE(bar->toolTip(), whole);
+        const QString shown = Status();
+        QVERIFY2(shown.endsWith(QStringLiteral("\"") + outcome), qPrintable(shown));
+        QVERIFY(shown.startsWith(QStringLiteral("\"Anticonst")));
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(bar->fontMetrics().horizontalAdvance(shown) <= bar->width() - 18);
+        QVERIFY(QMetaObject::invokeMethod(window_.get(), "tiResetStatBar_Timer"));
+        QCOMPARE(bar->toolTip(), QString());
+        // A short word is shown whole.
+        Add(QStringLiteral("Loup"));
+        QCOMPARE(Status(), QStringLiteral("\"Loup\" a été ajouté"));
+        QCOMPARE(bar->toolTip(), Status());
     }
 
     void emptyWordRefused_data()

@@ -2,6 +2,7 @@
 
 #include "HandlerGuard.h"
 #include "Prompter.h"
+#include "TextBoxKeys.h"
 #include "Twips.h"
 #include "WindowFont.h"
 #include "WordBoxValidator.h"
@@ -11,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,9 +22,13 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kStatusMilliseconds = 2500;
+// Room the status bar keeps free at each end of its text, in pixels.
+constexpr int kStatusMargin = 10;
 
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name, const QRect& geometry)
@@ -44,6 +50,7 @@ frmGestionBD::frmGestionBD(QWidget* owner) : QDialog(owner)
     setFont(WindowFont());
     BuildLayout();
     FitCaptions(this);
+    AlignOptions();
     setFixedSize(TwipsToPixels(6795), TwipsToPixels(5115));
     if (owner)
         move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -60,6 +67,8 @@ void frmGestionBD::BuildLayout()
     Label1 = Named(new QLabel(QStringLiteral("Mot :"), Frame1), "Label1", TwipsRect(120, 360, 3135, 255));
     txtMot = Named(new QLineEdit(Frame1), "txtMot", TwipsRect(120, 600, 4695, 285));
     txtMot->setValidator(new WordBoxValidator(txtMot));
+    IgnoreAltLetters(txtMot);
+    Label1->setBuddy(txtMot);  // what a screen reader says for the box, rather than the frame's title
     optNom = Named(new QRadioButton(QStringLiteral("Nom"), Frame1), "optNom", TwipsRect(960, 1080, 735, 255));
     optAdjectif =
         Named(new QRadioButton(QStringLiteral("Adjectif"), Frame1), "optAdjectif", TwipsRect(1920, 1080, 975, 255));
@@ -83,6 +92,7 @@ void frmGestionBD::BuildLayout()
     // One text along the whole bottom edge.
     StatBar = Named(new QStatusBar(this), "StatBar", TwipsRect(0, 4860, 6795, 255));
     StatBar->setSizeGripEnabled(false);
+    StatBar->setAccessibleName(QStringLiteral("Barre d'état"));
 
     tiResetStatBar = new QTimer(this);
     tiResetStatBar->setObjectName(QStringLiteral("tiResetStatBar"));
@@ -119,6 +129,21 @@ void frmGestionBD::BuildLayout()
     connect(cmdViderBD, &QPushButton::clicked, this, &frmGestionBD::cmdViderBD_Click);
     connect(cmdFermer, &QPushButton::clicked, this, &frmGestionBD::cmdFermer_Click);
     connect(tiResetStatBar, &QTimer::timeout, this, &frmGestionBD::tiResetStatBar_Timer);
+}
+
+void frmGestionBD::AlignOptions()
+{
+    // Each option is at least as high as its style needs, so that no circle
+    // is clipped, and all three are centred on one line.
+    const QRect first = optNom->geometry();
+    const int middle = first.top() + first.height() / 2;
+    for (QRadioButton* option : {optNom, optAdjectif, optVerbe}) {
+        QRect place = option->geometry();
+        const int height = std::max(place.height(), option->sizeHint().height());
+        place.setTop(middle - height / 2);
+        place.setHeight(height);
+        option->setGeometry(place);
+    }
 }
 
 void frmGestionBD::Form_Load()
@@ -168,7 +193,7 @@ void frmGestionBD::cmdAjouter_Click()
     if (chkResetMot->isChecked())
         txtMot->clear();
     tiResetStatBar->stop();
-    StatBar->showMessage(StatusText(result));
+    ShowStatus(result);
     if (result.outcome == AddOutcome::Added)
         ShowStats();
     tiResetStatBar->start();
@@ -182,9 +207,31 @@ void frmGestionBD::cmdViderBD_Click()
 
 void frmGestionBD::cmdFermer_Click() { accept(); }
 
+void frmGestionBD::ShowStatus(const AddResult& result)
+{
+    // A long word is shortened in its middle, so that the outcome at the end
+    // still shows; the whole text is in the tool tip and for screen readers.
+    const QString whole = StatusText(result);
+    const QFontMetrics metrics(StatBar->font());
+    const int room = StatBar->width() - 2 * kStatusMargin;
+    QString shown = whole;
+    if (metrics.horizontalAdvance(whole) > room) {
+        AddResult shortened = result;
+        shortened.word.clear();
+        const int wordRoom = room - metrics.horizontalAdvance(StatusText(shortened));
+        shortened.word = metrics.elidedText(result.word, Qt::ElideMiddle, std::max(wordRoom, 0));
+        shown = StatusText(shortened);
+    }
+    StatBar->showMessage(shown);
+    StatBar->setToolTip(whole);
+    StatBar->setAccessibleDescription(whole);
+}
+
 void frmGestionBD::tiResetStatBar_Timer()
 {
     StatBar->clearMessage();
+    StatBar->setToolTip(QString());
+    StatBar->setAccessibleDescription(QString());
     tiResetStatBar->stop();
 }
 

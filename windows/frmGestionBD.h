@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+struct AddResult;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -34,8 +35,10 @@ private slots:
 
 private:
     void BuildLayout();
+    void AlignOptions();
     void Form_Load();
     qint16 ChosenType() const;
+    void ShowStatus(const AddResult& result);
 
     bool countsShown_ = false;
 
