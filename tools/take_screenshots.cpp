@@ -1,7 +1,11 @@
 // Pictures of the two windows for the README, taken offscreen from the real
 // windows over a fresh copy of the starter word list.
 //
-//   QT_QPA_PLATFORM=offscreen take_screenshots <word list> <output folder>
+//   QT_QPA_PLATFORM=offscreen take_screenshots [--desktop-font-size <points>] <word list> <output folder>
+//
+// The desktop's font size can be set, to see the windows as on a desktop
+// with larger fonts; QT_SCALE_FACTOR=2 shows them on a screen of twice the
+// resolution.
 
 #include "BD_Access97_Lib.h"
 #include "QtPrompter.h"
@@ -22,8 +26,16 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: take_screenshots <word list> <output folder>\n");
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const qsizetype sizeOption = args.indexOf(QStringLiteral("--desktop-font-size"));
+    if (sizeOption >= 0 && sizeOption + 1 < args.size()) {
+        QFont desktop = QApplication::font();
+        desktop.setPointSizeF(args.at(sizeOption + 1).toDouble());
+        QApplication::setFont(desktop);
+        args.remove(sizeOption, 2);
+    }
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: take_screenshots [--desktop-font-size <points>] <word list> <output folder>\n");
         return 2;
     }
     LoadFrenchToolkitTexts(app);
@@ -33,12 +45,12 @@ int main(int argc, char* argv[])
     QTemporaryDir folder;
     std::vector<ListedWord> words;
     QString error;
-    if (!ReadWordList(QString::fromLocal8Bit(argv[1]), words, &error)
+    if (!ReadWordList(args.at(0), words, &error)
         || !CreateWordFile(DatabasePath(folder.path()), words, &error)) {
         std::fprintf(stderr, "take_screenshots: %s\n", qPrintable(error));
         return 1;
     }
-    const QDir out(QString::fromLocal8Bit(argv[2]));
+    const QDir out(args.at(1));
 
     frmMain window(folder.path());
     window.show();

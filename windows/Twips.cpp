@@ -1,5 +1,7 @@
 #include "Twips.h"
 
+#include "WindowFont.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -11,7 +13,7 @@ double PixelsPerTwip()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
-    return (dpi > 0 ? dpi : 96.0) / 1440.0;
+    return (dpi > 0 ? dpi : 96.0) / 1440.0 * LayoutScale();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "WindowFont.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
@@ -9,20 +10,65 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kDrawnPointSize = 8.25;
+
+double& DesktopPointSize()
+{
+    static double size = 0;
+    return size;
+}
+
+double WindowPointSize()
+{
+    if (DesktopPointSize() <= 0)
+        TakeDesktopFont();
+    return std::max(kDrawnPointSize, DesktopPointSize());
+}
+
+}  // namespace
+
+void TakeDesktopFont()
+{
+    const QFont desktop = QApplication::font();
+    double size = desktop.pointSizeF();
+    if (size <= 0 && desktop.pixelSize() > 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;
+        size = desktop.pixelSize() * 72.0 / dpi;
+    }
+    DesktopPointSize() = size > 0 ? size : kDrawnPointSize;
+}
 
 QFont WindowFont()
 {
     QFont font;
     font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(WindowPointSize());
     return font;
+}
+
+double LayoutScale() { return WindowPointSize() / kDrawnPointSize; }
+
+void UseWindowFontEverywhere()
+{
+    const QFont font = WindowFont();
+    if (QApplication::font() != font)
+        QApplication::setFont(font);
 }
 
 namespace {
 
 constexpr double kSmallestPointSize = 6.0;
+// Narrowed to this stretch at most before the size is made smaller.
+constexpr int kNarrowestStretch = 85;
 
 QString Caption(const QString& text)
 {
@@ -65,7 +111,13 @@ void Fit(QWidget* widget)
     if (text.isEmpty())
         return;
     QFont font = widget->font();
-    while (QFontMetrics(font).horizontalAdvance(text) > TextRoom(widget) && font.pointSizeF() > kSmallestPointSize)
+    const int room = TextRoom(widget);
+    auto tooWide = [&] { return QFontMetrics(font).horizontalAdvance(text) > room; };
+    // A slightly narrower font first, so that the caption keeps the size of
+    // the others; a smaller one only when that is not enough.
+    for (int stretch = 99; tooWide() && stretch >= kNarrowestStretch; --stretch)
+        font.setStretch(stretch);
+    while (tooWide() && font.pointSizeF() > kSmallestPointSize)
         font.setPointSizeF(font.pointSizeF() - 0.25);
     if (font != widget->font())
         widget->setFont(font);

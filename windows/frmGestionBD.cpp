@@ -5,6 +5,7 @@
 #include "TextBoxKeys.h"
 #include "Twips.h"
 #include "WindowFont.h"
+#include "WindowPlacement.h"
 #include "WordBoxValidator.h"
 #include "WordCounts.h"
 #include "WordEntry.h"
@@ -53,7 +54,7 @@ frmGestionBD::frmGestionBD(QWidget* owner) : QDialog(owner)
     AlignOptions();
     setFixedSize(TwipsToPixels(6795), TwipsToPixels(5115));
     if (owner)
-        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        CentreWindow(this, owner->frameGeometry().center());
     Form_Load();
 }
 

@@ -8,6 +8,7 @@
 #include "TextBoxKeys.h"
 #include "Twips.h"
 #include "WindowFont.h"
+#include "WindowPlacement.h"
 #include "frmGestionBD.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 QString DatabasePath(const QString& directory)
 {
@@ -36,6 +38,7 @@ frmMain::frmMain(const QString& programDirectory, QWidget* parent) : QMainWindow
     setWindowTitle(QStringLiteral("Tamberlune generator"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    UseWindowFontEverywhere();
     setFont(WindowFont());
     BuildLayout();
     BuildMenus();
@@ -43,8 +46,7 @@ frmMain::frmMain(const QString& programDirectory, QWidget* parent) : QMainWindow
 
     // The window is fixed in size and centred on the screen.
     setFixedSize(centralWidget()->width(), centralWidget()->height() + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CentreOnScreen();
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, &frmMain::Form_Unload);
     BusyCursor::FollowStatements();
@@ -148,6 +150,26 @@ void frmMain::Form_Unload()
         return;
     unloaded_ = true;
     RunHandler([] { BD_Access97_Lib::CloseDatabase(); });
+}
+
+void frmMain::CentreOnScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        CentreWindow(this, screen->availableGeometry().center());
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (centredWithFrame_)
+        return;
+    centredWithFrame_ = true;
+    // The frame is known only once the window is on the screen: centred
+    // again with it, before the user has had a chance to move the window.
+    QTimer::singleShot(0, this, [this] {
+        if (!frameGeometry().size().isEmpty() && frameGeometry().size() != size())
+            CentreOnScreen();
+    });
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

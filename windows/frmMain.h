@@ -27,6 +27,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
@@ -39,9 +40,11 @@ private:
     void BuildLayout();
     void BuildMenus();
     void Form_Load(const QString& programDirectory);
+    void CentreOnScreen();
 
     SentenceGenerator generator_;
     bool unloaded_ = false;
+    bool centredWithFrame_ = false;
 
     QLabel* Label1 = nullptr;
     QLineEdit* txtNbGenere = nullptr;
