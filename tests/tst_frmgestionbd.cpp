@@ -1,6 +1,7 @@
 // The word management window on the offscreen platform: its start, the
 // additions with their status text and timer, the emptying, and closing.
 
+#include "AccessibleName.h"
 #include "BD_Access97_Lib.h"
 #include "ScriptedPrompter.h"
 #include "TempDatabase.h"
@@ -8,7 +9,6 @@
 #include "frmGestionBD.h"
 #include "frmMain.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -155,11 +155,7 @@ private slots:
     void accessibleNames()
     {
         QFETCH(QString, control);
-        QWidget* widget = window_->findChild<QWidget*>(control);
-        QVERIFY(widget);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        QVERIFY(accessible);
-        QTEST(accessible->text(QAccessible::Name), "name");
+        QTEST(AccessibleName(window_.get(), control), "name");
     }
 
     // No option is lower than its style needs, and the three circles lie on

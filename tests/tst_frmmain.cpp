@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: its start, the batch behind
 // Générer and its keys, the error boxes, and the two ways out.
 
+#include "AccessibleName.h"
 #include "BD_Access97_Lib.h"
 #include "ScriptedPrompter.h"
 #include "StatementActivity.h"
@@ -10,7 +11,6 @@
 #include "frmGestionBD.h"
 #include "frmMain.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -301,11 +301,7 @@ private slots:
     void accessibleNames()
     {
         QFETCH(QString, control);
-        QWidget* widget = window_->findChild<QWidget*>(control);
-        QVERIFY(widget);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        QVERIFY(accessible);
-        QTEST(accessible->text(QAccessible::Name), "name");
+        QTEST(AccessibleName(window_.get(), control), "name");
     }
 
     // Alt with a letter types nothing and still opens its menu; AltGr

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-bool ReadWordList(const QString& path, std::vector<ListedWord>& words, QString* error)
+bool ReadListLines(const QString& path, const std::function<QString(const QString& line)>& take, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -24,17 +24,30 @@ bool ReadWordList(const QString& path, std::vector<ListedWord>& words, QString* 
         ++lineNumber;
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        bool ok = false;
-        const int type = tab > 0 ? line.left(tab).toInt(&ok) : 0;
-        if (!ok || type < 1 || type > 3 || line.mid(tab + 1).isEmpty()) {
+        const QString expected = take(line);
+        if (!expected.isEmpty()) {
             if (error)
-                *error = QStringLiteral("%1:%2: expected <type 1-3><TAB><word>").arg(path).arg(lineNumber);
+                *error = QStringLiteral("%1:%2: expected %3").arg(path).arg(lineNumber).arg(expected);
             return false;
         }
-        words.push_back({static_cast<qint16>(type), line.mid(tab + 1)});
     }
     return true;
+}
+
+bool ReadWordList(const QString& path, std::vector<ListedWord>& words, QString* error)
+{
+    return ReadListLines(
+        path,
+        [&words](const QString& line) {
+            const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+            bool ok = false;
+            const int type = tab > 0 ? line.left(tab).toInt(&ok) : 0;
+            if (!ok || type < 1 || type > 3 || line.mid(tab + 1).isEmpty())
+                return QStringLiteral("<type 1-3><TAB><word>");
+            words.push_back({static_cast<qint16>(type), line.mid(tab + 1)});
+            return QString();
+        },
+        error);
 }
 
 namespace {

@@ -5,12 +5,19 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 struct ListedWord {
     qint16 type = 0;
     QString word;
 };
+
+// Hands each line of a UTF-8 list file to `take`, but empty lines and
+// comment lines (starting with '#'). `take` returns the empty text for a
+// line it takes, else what the line should have been; the reading stops
+// there, with the line's place in the error.
+bool ReadListLines(const QString& path, const std::function<QString(const QString& line)>& take, QString* error);
 
 // Reads "<type><TAB><word>" lines; '#' starts a comment line.
 bool ReadWordList(const QString& path, std::vector<ListedWord>& words, QString* error);
