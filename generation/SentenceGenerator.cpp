@@ -3,6 +3,7 @@
 #include "BD_Access97_Lib.h"
 #include "SentenceCount.h"
 #include "WordTable.h"
+#include "WriteTransaction.h"
 
 #include <cmath>
 #include <limits>
@@ -30,14 +31,21 @@ QString SentenceGenerator::PickWord(qint16 wordType)
     const int count = rs.RecordCount();
     const qint32 target = Rand(0, count - 1);
 
+    // The walk ends on the record at the target position, whose word and
+    // key are the last read: only that record's fields are read, each field
+    // looked up once.
     QString lastWord;
     qint32 lastKey = 0;
     qint32 position = 0;
-    while (!rs.Eof() && position <= target) {
-        lastWord = rs.Fields().Item(QStringLiteral("Mot")).Value().toText();
-        lastKey = rs.Fields().Item(QStringLiteral("ID")).Value().toInt32();
+    while (!rs.Eof() && position < target) {
         rs.MoveNext();
         ++position;
+    }
+    if (!rs.Eof()) {
+        const ADODB::FieldCollection fields = rs.Fields();
+        lastWord = fields.Item(QStringLiteral("Mot")).Value().toText();
+        lastKey = WordTable::KeyOf(fields.Item(QStringLiteral("ID")).Value());
+        rs.MoveNext();
     }
 
     RunQuery(WordTable::MarkUsed(lastKey));
@@ -58,8 +66,19 @@ QString SentenceGenerator::MakeSentence()
 
 QString SentenceGenerator::GenerateSentences(const QString& countText, const BatchProgress& progress)
 {
+    // The whole batch is one transaction: another copy of the program
+    // waits for its end rather than resetting the flags in its middle, and
+    // a batch that fails or is given up leaves the flags as they were.
+    WriteTransaction transaction;
     ResetAvailability();
-    const qint16 count = ReadSentenceCount(countText);
+    qint16 count = 0;
+    try {
+        count = ReadSentenceCount(countText);
+    } catch (const CountTextError&) {
+        // Every word is made available whatever the count.
+        transaction.Commit();
+        throw;
+    }
 
     QString batch;
     for (qint16 counter = 1; counter <= count; ++counter) {
@@ -71,5 +90,6 @@ QString SentenceGenerator::GenerateSentences(const QString& countText, const Bat
         if (progress && !progress(counter, count))
             throw BatchCancelled();
     }
+    transaction.Commit();
     return batch;
 }

@@ -3,6 +3,7 @@
 #include "BD_Access97_Lib.h"
 #include "Prompter.h"
 #include "WordTable.h"
+#include "WriteTransaction.h"
 
 using BD_Access97_Lib::RunQuery;
 
@@ -43,7 +44,12 @@ bool EmptyWordList(const std::function<void()>& showStats)
         return false;
     if (MsgBox(QStringLiteral("Êtes-vous VRAIMENT sûr?"), kConfirm, QStringLiteral("Confirmation")) != vbYes)
         return false;
-    RunQuery(WordTable::DeleteAll());
+    {
+        // In the file before the list is shown empty.
+        WriteTransaction transaction;
+        RunQuery(WordTable::DeleteAll());
+        transaction.Commit();
+    }
     showStats();
     MsgBox(QStringLiteral("La base de données a été vidée."), vbInformation, QStringLiteral("Information"));
     return true;

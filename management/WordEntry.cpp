@@ -2,6 +2,7 @@
 
 #include "BD_Access97_Lib.h"
 #include "WordTable.h"
+#include "WriteTransaction.h"
 
 using BD_Access97_Lib::RunQuery;
 
@@ -94,6 +95,9 @@ AddResult AddWord(const QString& typedText, qint16 wordType)
     if (TrimSpaces(word).isEmpty())
         return result;
     result.word = word;
+    // The check and the insertion are one transaction, in the file before
+    // the addition is reported.
+    WriteTransaction transaction;
     if (WordExists(word, wordType)) {
         result.outcome = AddOutcome::AlreadyPresent;
         return result;
@@ -101,6 +105,7 @@ AddResult AddWord(const QString& typedText, qint16 wordType)
     // Nothing is inserted when another copy of the program stored the same
     // word since the check.
     const ADODB::Recordset inserted = RunQuery(WordTable::InsertWord(wordType), {word});
+    transaction.Commit();
     result.outcome = inserted.RecordsAffected() == 1 ? AddOutcome::Added : AddOutcome::AlreadyPresent;
     return result;
 }

@@ -7,6 +7,7 @@ void ErrRecord::Clear()
     Number = 0;
     Source.clear();
     Description.clear();
+    Kind = ErrorKind::None;
 }
 
 ErrRecord& Err()
@@ -15,19 +16,25 @@ ErrRecord& Err()
     return record;
 }
 
-AdoError::AdoError(long number, QString source, QString description)
-    : number_(number), source_(std::move(source)), description_(std::move(description)),
+AdoError::AdoError(long number, QString source, QString description, ErrorKind kind)
+    : number_(number), source_(std::move(source)), description_(std::move(description)), kind_(kind),
       what_((source_ + QStringLiteral("-->") + description_).toStdString())
 {
 }
 
-void Raise(long number, const QString& source, const QString& description)
+void Raise(long number, const QString& source, const QString& description, ErrorKind kind)
+{
+    Raise(AdoError(number, source, description, kind));
+}
+
+void Raise(const AdoError& error)
 {
     ErrRecord& err = Err();
-    err.Number = number;
-    err.Source = source;
-    err.Description = description;
-    throw AdoError(number, source, description);
+    err.Number = error.Number();
+    err.Source = error.Source();
+    err.Description = error.Description();
+    err.Kind = error.Kind();
+    throw error;
 }
 
 QString UserText(const AdoError& error)

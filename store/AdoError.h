@@ -2,8 +2,9 @@
 // Errors of the data access layer and the program's last-error record.
 //
 // Every failing operation of the layer fills the last-error record
-// (number, source, description) and throws an AdoError carrying the same
-// three values.
+// (number, source, description, kind) and throws an AdoError carrying the
+// same values. The kind tells code what went wrong; the description tells
+// the user, in French.
 
 #include <QString>
 #include <exception>
@@ -24,11 +25,40 @@ enum ErrorNumber : long {
     adErrEngine = -2147467259,  // 0x80004005, a failure reported by the engine
 };
 
+// What went wrong, for code to act on.
+enum class ErrorKind {
+    None,
+    Usage,             // the layer used the wrong way (closed object, no row, ...)
+    Engine,            // any other refusal of the engine
+    Missing,           // no file at the path
+    Folder,            // the path names a folder
+    NotAFile,          // a pipe, socket or device
+    Unreadable,        // no right to read the file
+    PathTooLong,       // longer than the engine takes
+    NotADatabase,
+    AccessFile,        // an Access (Jet) file
+    ProviderNotFound,
+    Busy,              // another program holds the file
+    ReadOnly,          // the file cannot be written
+    ReadOnlyFolder,    // the file's folder cannot be written
+    FileGone,          // deleted, moved or replaced while open
+    Damaged,
+    DiskFull,
+    InputOutput,
+    OutOfMemory,
+    TooBig,
+    MissingTable,
+    MissingColumn,
+    Layout,            // a column of the table is not as the program needs it
+    Duplicate,         // the word is stored with this type already
+};
+
 // The last-error record.
 struct ErrRecord {
     long Number = 0;
     QString Source;
     QString Description;
+    ErrorKind Kind = ErrorKind::None;
     void Clear();
 };
 
@@ -37,21 +67,26 @@ ErrRecord& Err();
 
 class AdoError : public std::exception {
 public:
-    AdoError(long number, QString source, QString description);
+    AdoError(long number, QString source, QString description, ErrorKind kind = ErrorKind::Usage);
     long Number() const noexcept { return number_; }
     const QString& Source() const noexcept { return source_; }
     const QString& Description() const noexcept { return description_; }
+    ErrorKind Kind() const noexcept { return kind_; }
     const char* what() const noexcept override { return what_.c_str(); }
 
 private:
     long number_;
     QString source_;
     QString description_;
+    ErrorKind kind_;
     std::string what_;
 };
 
 // Records the error as the last error and throws it.
-[[noreturn]] void Raise(long number, const QString& source, const QString& description);
+[[noreturn]] void Raise(long number, const QString& source, const QString& description,
+                        ErrorKind kind = ErrorKind::Usage);
+// The same for an error already made.
+[[noreturn]] void Raise(const AdoError& error);
 
 // The text shown to the user for an error: its description, then where it
 // came from.

@@ -3,8 +3,12 @@
 #include "AdoError.h"
 #include "Connection.h"
 #include "Prompter.h"
+#include "WordTable.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace BD_Access97_Lib {
 
@@ -14,6 +18,16 @@ namespace {
 
 std::unique_ptr<ADODB::Connection> cnBD;
 std::function<void(const QString&)> statementObserver;
+
+// How long a statement waits for another program that holds the file.
+constexpr std::chrono::milliseconds kWaitLimit{5000};
+
+// The one wait of the start, shared by the attempts of OpenDatabase.
+struct StartWait {
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + kWaitLimit;
+    std::optional<ADODB::AdoError> busy;
+};
+std::optional<StartWait> startWait;
 
 ADODB::Connection& ActiveConnection()
 {
@@ -27,9 +41,11 @@ ADODB::Connection& ActiveConnection()
 
 void OpenDatabase(const QString& path)
 {
+    startWait.emplace();
     QString lastResult = TryConnect(path, QString::fromLatin1(ProviderVersions[0]));
     for (size_t i = 1; i < ProviderVersions.size() && !lastResult.isEmpty(); ++i)
         lastResult = TryConnect(path, QString::fromLatin1(ProviderVersions[i]));
+    startWait.reset();
     if (lastResult.isEmpty())
         return;
 
@@ -45,11 +61,21 @@ QString TryConnect(const QString& path, const QString& version)
     err.Clear();
     try {
         cnBD = std::make_unique<ADODB::Connection>();
+        if (startWait && startWait->busy) {
+            cnBD->SetBusyVerdict(*startWait->busy);
+        } else if (startWait) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(startWait->deadline
+                                                                                    - std::chrono::steady_clock::now());
+            cnBD->SetWaitLimit(std::max(left, std::chrono::milliseconds(0)));
+        }
         cnBD->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.") + version + QStringLiteral(";Data Source=")
                        + path + QStringLiteral(";"),
                    QString(), QString(), ADODB::adConnectUnspecified);
-    } catch (const ADODB::AdoError&) {
+        cnBD->SetWaitLimit(kWaitLimit);
+    } catch (const ADODB::AdoError& error) {
         // Already the last error.
+        if (startWait && !startWait->busy && error.Kind() == ADODB::ErrorKind::Busy)
+            startWait->busy = error;
     } catch (const std::exception& e) {
         err.Number = ADODB::adErrEngine;
         err.Source = QStringLiteral("ADODB.Connection");
@@ -64,6 +90,12 @@ ADODB::Recordset RunQuery(const QString& sql)
 {
     if (statementObserver)
         statementObserver(sql);
+    // The draw marks a word used thousands of times in a batch, each time
+    // with another key: one prepared form serves them all.
+    QByteArray form;
+    qint64 key = 0;
+    if (WordTable::KeyedForm(sql, form, key))
+        return ADODB::Recordset::FromRows(ActiveConnection().Execute(form, key));
     ADODB::Recordset rs;
     rs.Open(sql, ActiveConnection(), ADODB::adOpenStatic, ADODB::adLockOptimistic, ADODB::adCmdUnspecified);
     return rs;
@@ -80,6 +112,16 @@ ADODB::Recordset RunQuery(const QString& sql, const QStringList& parameters)
 }
 
 void CloseDatabase() { ActiveConnection().Close(); }
+
+void BeginTransaction() { ActiveConnection().BeginTransaction(); }
+
+void CommitTransaction() { ActiveConnection().CommitTransaction(); }
+
+void RollbackTransaction() noexcept
+{
+    if (cnBD)
+        cnBD->RollbackTransaction();
+}
 
 bool IsOpen() { return cnBD && cnBD->IsOpen(); }
 

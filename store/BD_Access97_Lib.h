@@ -20,7 +20,9 @@ extern const std::array<const char*, 7> ProviderVersions;
 void OpenDatabase(const QString& path);
 
 // One connection attempt: the empty text when it opened the file, else the
-// failing error's source + "-->" + description.
+// failing error's source + "-->" + description. Within OpenDatabase the
+// attempts share one wait of at most 5 seconds for a program that holds
+// the file; once one has found it held, the later ones report that too.
 QString TryConnect(const QString& path, const QString& version);
 
 // Runs one statement on the connection and returns its recordset.
@@ -29,6 +31,11 @@ ADODB::Recordset RunQuery(const QString& sql);
 ADODB::Recordset RunQuery(const QString& sql, const QStringList& parameters);
 
 void CloseDatabase();
+
+// The transaction of WriteTransaction, on the connection.
+void BeginTransaction();
+void CommitTransaction();
+void RollbackTransaction() noexcept;
 
 // Whether the connection is open now.
 bool IsOpen();

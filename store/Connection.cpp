@@ -1,20 +1,17 @@
 #include "Connection.h"
 
-#include "AdoError.h"
 #include "ConnectionString.h"
 #include "EngineErrors.h"
 #include "FileProbe.h"
+#include "StatementActivity.h"
 
 #include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
-
-#include <cstring>
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,7 +19,11 @@ namespace ADODB {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using StatementActivity::Event;
+
 QString ConnectionSource() { return QStringLiteral("ADODB.Connection"); }
+QString RecordsetSource() { return QStringLiteral("ADODB.Recordset"); }
 
 Connection::ProviderCheck& ProviderCheckSlot()
 {
@@ -30,12 +31,28 @@ Connection::ProviderCheck& ProviderCheckSlot()
     return check;
 }
 
-// How long a statement waits for another program that holds the file.
-constexpr int kBusyTimeoutMs = 5000;
-constexpr auto kFileCheckInterval = std::chrono::milliseconds(100);
-// Changes to the availability flags between two foldings of the journal
-// into the file.
-constexpr int kChangesPerCheckpoint = 1000;
+// The engine takes full paths of at most this many bytes.
+constexpr qsizetype kLongestPath = 510;
+// A statement tells that it runs long once it has run this long, and then
+// again every so often.
+constexpr auto kLongStatement = std::chrono::milliseconds(100);
+constexpr auto kRunningInterval = std::chrono::milliseconds(20);
+// Virtual machine steps between two looks at the clock.
+constexpr int kProgressSteps = 1000;
+
+bool PathTooLong(const QString& path)
+{
+    return QFile::encodeName(QFileInfo(path).absoluteFilePath()).size() > kLongestPath;
+}
+
+// Tells the windows, and never lets anything they throw reach the engine.
+void Tell(Event event) noexcept
+{
+    try {
+        StatementActivity::Notify(event);
+    } catch (...) {
+    }
+}
 
 }  // namespace
 
@@ -43,24 +60,86 @@ constexpr int kChangesPerCheckpoint = 1000;
 // program runs few distinct texts again and again (the three selections of
 // the draw above all), so a handful of entries saves most preparing.
 struct Connection::Cache {
-    static constexpr size_t kCapacity = 8;
-    std::vector<std::pair<QByteArray, Prepared>> entries;
+    static constexpr size_t kCapacity = 10;
+    struct Entry {
+        QByteArray sql;
+        sqlite3_stmt* stmt;
+        int lastRows;  // rows it gave the last time it ran
+    };
+    std::vector<Entry> entries;
 
     ~Cache() { Clear(); }
     void Clear()
     {
-        for (auto& entry : entries)
-            sqlite3_finalize(entry.second.stmt);
+        for (Entry& entry : entries)
+            sqlite3_finalize(entry.stmt);
         entries.clear();
     }
+
+    Entry* Find(const QByteArray& sql)
+    {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].sql == sql) {
+                if (i != 0)
+                    std::rotate(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(i),
+                                entries.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                return &entries.front();
+            }
+        }
+        return nullptr;
+    }
+
+    Entry& Add(const QByteArray& sql, sqlite3_stmt* stmt)
+    {
+        if (entries.size() >= kCapacity) {
+            sqlite3_finalize(entries.back().stmt);
+            entries.pop_back();
+        }
+        entries.insert(entries.begin(), Entry{sql, stmt, 0});
+        return entries.front();
+    }
 };
+
+struct Connection::Binding {
+    const QStringList* texts = nullptr;
+    bool hasNumber = false;
+    qint64 number = 0;
+};
+
+namespace {
+
+// The span of one statement: what it tells the windows ends with it.
+class StatementSpan {
+public:
+    StatementSpan(Clock::time_point& start, bool& reported) : reported_(reported)
+    {
+        start = Clock::now();
+        reported_ = false;
+    }
+    ~StatementSpan()
+    {
+        if (reported_)
+            Tell(Event::Finished);
+        reported_ = false;
+    }
+    StatementSpan(const StatementSpan&) = delete;
+    StatementSpan& operator=(const StatementSpan&) = delete;
+
+private:
+    bool& reported_;
+};
+
+}  // namespace
 
 Connection::Connection() : cache_(std::make_unique<Cache>()) {}
 
 Connection::~Connection()
 {
-    if (db_)
-        ReleaseHandle();
+    if (!db_)
+        return;
+    RollbackTransaction();
+    cache_->Clear();
+    sqlite3_close_v2(db_);
 }
 
 void Connection::SetProviderCheck(ProviderCheck check) { ProviderCheckSlot() = std::move(check); }
@@ -77,8 +156,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     Q_UNUSED(password);
     Q_UNUSED(options);
     if (db_)
-        Raise(adErrObjectOpen, ConnectionSource(),
-              QStringLiteral("La connexion est déjà ouverte."));
+        Raise(adErrObjectOpen, ConnectionSource(), QStringLiteral("La connexion est déjà ouverte."));
 
     const ConnectionSettings settings = ParseConnectionString(connectionString);
     if (!settings.hasDataSource || settings.dataSource.isEmpty())
@@ -90,26 +168,33 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     // really wrong with the file.
     const ProviderCheck& check = ProviderCheckSlot();
     const bool accepted = check ? check(settings.provider) : DefaultProviderAccepted(settings.provider);
+    if (busyVerdict_)
+        Raise(*busyVerdict_);
 
     const QString& path = settings.dataSource;
     switch (ProbeFile(path)) {
     case FileKind::Missing:
-        Raise(adErrEngine, EngineSource(), Messages::MissingFile());
+        RaiseKind(ErrorKind::Missing);
     case FileKind::Folder:
-        Raise(adErrEngine, EngineSource(), Messages::NotAFile());
+        RaiseKind(ErrorKind::Folder);
+    case FileKind::Special:
+        RaiseKind(ErrorKind::NotAFile);
     case FileKind::Unreadable:
-        Raise(adErrEngine, EngineSource(), Messages::NoReadAccess());
+        RaiseKind(ErrorKind::Unreadable);
     case FileKind::Access:
-        Raise(adErrEngine, EngineSource(), Messages::AccessFile());
+        RaiseKind(ErrorKind::AccessFile);
     case FileKind::Other:
-        Raise(adErrEngine, EngineSource(), Messages::NotADatabase());
+        RaiseKind(ErrorKind::NotADatabase);
     case FileKind::SQLite:
         break;
     }
+    if (PathTooLong(path))
+        RaiseKind(ErrorKind::PathTooLong);
 
     OpenEngine(path, accepted);
     if (!accepted)
-        Raise(adErrProviderNotFound, ConnectionSource(), Messages::ProviderNotFound(settings.provider));
+        Raise(adErrProviderNotFound, ConnectionSource(), Describe(ErrorKind::ProviderNotFound, settings.provider),
+              ErrorKind::ProviderNotFound);
 }
 
 void Connection::OpenEngine(const QString& path, bool keep)
@@ -117,21 +202,22 @@ void Connection::OpenEngine(const QString& path, bool keep)
     sqlite3* db = nullptr;
     // The name is a plain file name, never a URI, and the file is never
     // created.
-    const QByteArray name = path.toUtf8();
-    MatchJournalsToFile(path);
-    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     auto fail = [&](int code) {
-        const QString description = EngineDescription(db, code);
+        const AdoError error = EngineError(db, code, path);
         sqlite3_close_v2(db);
-        Raise(adErrEngine, EngineSource(), description);
+        Raise(error);
     };
     if (rc != SQLITE_OK)
         fail(rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_handler(db, &Connection::OnBusy, this);
+    sqlite3_progress_handler(db, kProgressSteps, &Connection::OnProgress, this);
+    const StatementSpan span(statementStart_, reported_);
 
     // Reading the schema proves the file is a readable database now, not
-    // at the first statement.
+    // at the first statement; it waits once for a program that holds it.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
@@ -141,74 +227,27 @@ void Connection::OpenEngine(const QString& path, bool keep)
         return;
     }
 
-    // While the program runs, a write-ahead journal synced at checkpoints
-    // only: a statement's commit costs no disk sync, yet a committed change
-    // is in the journal before the statement returns, so it survives the
-    // program being killed, and a power cut cannot damage the file. Words
-    // added or deleted are copied into the file itself at once (see
-    // AfterChange), and closing returns the file to a plain rollback
-    // journal, so that a closed BD.mdb is whole on its own. On a read-only
-    // file or folder the mode cannot change: reading still works and
-    // writing reports the read-only file.
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    // The journal is folded into the file only when the file is known to be
-    // still the one opened (AfterChange, ReleaseHandle).
-    sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    // A rollback journal, synced at every commit: once a change is
+    // committed it is in BD.mdb itself, so a file closed, killed or copied
+    // always stands alone, and it opens from read-only media and folders.
+    // A file left in write-ahead mode by another program is switched back
+    // when it can be written; one that cannot is only read.
+    if (!sqlite3_db_readonly(db, "main"))
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
 
     db_ = db;
     path_ = path;
-    FileIdentity(path_, fileDevice_, fileInode_);
-    // The journals now stand beside the file (a read is the first use of
-    // them); they are known by their own identity from here on.
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    walKnown_ = FileIdentity(WalPath(path_), walDevice_, walInode_);
-    shmKnown_ = FileIdentity(ShmPath(path_), shmDevice_, shmInode_);
-    lastFileCheck_ = std::chrono::steady_clock::now();
+    guard_.Attach(db_, path_);
 }
 
 void Connection::Close()
 {
     if (!db_)
-        Raise(adErrObjectClosed, ConnectionSource(),
-              QStringLiteral("Opération impossible : la connexion est fermée."));
-    const int rc = ReleaseHandle();
-    if (rc != SQLITE_OK)
-        Raise(adErrEngine, EngineSource(), EngineDescription(nullptr, rc));
-}
-
-int Connection::ReleaseHandle()
-{
+        Raise(adErrObjectClosed, ConnectionSource(), QStringLiteral("Opération impossible : la connexion est fermée."));
+    RollbackTransaction();
     cache_->Clear();
-    if (FileIsStillOurs()) {
-        // Back to a rollback journal, which folds the write-ahead journal
-        // into the file and removes it. Another copy of the program still
-        // using the file keeps the journal; the last one to close does this.
-        sqlite3_busy_timeout(db_, 0);
-        sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        return CloseEngine();
-    }
-    // Whatever now stands at the path is not ours to write into, and pages
-    // left in the journal of the file that was there must not be applied to
-    // it: a journal that still holds some is removed, if it is still the one
-    // this connection used. An empty one is left, as another copy of the
-    // program may be using it with the new file.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    const int rc = CloseEngine();
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    const QString wal = WalPath(path_);
-    if (walKnown_ && FileIdentity(wal, device, inode) && device == walDevice_ && inode == walInode_
-        && QFileInfo(wal).size() > 0) {
-        QFile::remove(wal);
-        if (shmKnown_ && FileIdentity(ShmPath(path_), device, inode) && device == shmDevice_ && inode == shmInode_)
-            QFile::remove(ShmPath(path_));
-    }
-    return rc;
-}
-
-int Connection::CloseEngine()
-{
+    guard_.Detach();
     const int rc = sqlite3_close(db_);
     if (rc != SQLITE_OK) {
         // Nothing is left unfinished by the layer, so this is not expected;
@@ -216,124 +255,220 @@ int Connection::CloseEngine()
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;
-    return rc;
-}
-
-Connection::Prepared& Connection::Prepare(const QByteArray& sql)
-{
-    auto& entries = cache_->entries;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].first == sql) {
-            if (i != 0)
-                std::rotate(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(i),
-                            entries.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return entries.front().second;
-        }
-    }
-
-    sqlite3_stmt* stmt = nullptr;
-    const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &stmt, &tail);
     if (rc != SQLITE_OK)
-        RaiseEngineError(db_, rc);
-    if (!stmt)
-        Raise(adErrInvalidArgument, QStringLiteral("ADODB.Recordset"),
-              QStringLiteral("L'instruction est vide."));
-    // One statement per call: anything after it but blanks and a ';' is refused.
-    for (const char* rest = tail; rest && *rest; ++rest) {
-        if (*rest != ' ' && *rest != ';' && *rest != '\n' && *rest != '\r' && *rest != '\t') {
-            sqlite3_finalize(stmt);
-            Raise(adErrInvalidArgument, QStringLiteral("ADODB.Recordset"),
-                  QStringLiteral("Le texte contient plus d'une instruction."));
+        RaiseEngineError(nullptr, rc);
+}
+
+ResultRows Connection::Execute(const QByteArray& sql, const QStringList& texts)
+{
+    Binding binding;
+    binding.texts = &texts;
+    return Run(sql, binding);
+}
+
+ResultRows Connection::Execute(const QByteArray& sql, qint64 number)
+{
+    Binding binding;
+    binding.hasNumber = true;
+    binding.number = number;
+    return Run(sql, binding);
+}
+
+ResultRows Connection::Run(const QByteArray& sql, const Binding& binding)
+{
+    if (!db_)
+        Raise(adErrInvalidConnection, RecordsetSource(), QStringLiteral("La connexion n'est pas ouverte."));
+
+    Cache::Entry* entry = cache_->Find(sql);
+    if (!entry) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &stmt, &tail);
+        if (rc != SQLITE_OK)
+            RaiseEngineError(db_, rc, path_);
+        if (!stmt)
+            Raise(adErrInvalidArgument, RecordsetSource(), QStringLiteral("L'instruction est vide."));
+        // One statement per call: anything after it but blanks and a ';' is
+        // refused.
+        for (const char* rest = tail; rest && *rest; ++rest) {
+            if (*rest != ' ' && *rest != ';' && *rest != '\n' && *rest != '\r' && *rest != '\t') {
+                sqlite3_finalize(stmt);
+                Raise(adErrInvalidArgument, RecordsetSource(), QStringLiteral("Le texte contient plus d'une instruction."));
+            }
+        }
+        entry = &cache_->Add(sql, stmt);
+    }
+    sqlite3_stmt* stmt = entry->stmt;
+
+    // Outside a transaction each statement is one; a transaction was
+    // checked when it began.
+    if (depth_ == 0)
+        guard_.Check();
+
+    struct ResetOnExit {
+        sqlite3_stmt* stmt;
+        ~ResetOnExit()
+        {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    } reset{stmt};
+
+    const int markers = sqlite3_bind_parameter_count(stmt);
+    std::vector<QByteArray> bound;  // outlives the statement's use of it
+    if (binding.hasNumber) {
+        if (markers != 1)
+            Raise(adErrInvalidArgument, RecordsetSource(),
+                  QStringLiteral("L'instruction attend %1 valeur(s), 1 donnée(s).").arg(markers));
+        sqlite3_bind_int64(stmt, 1, binding.number);
+    } else {
+        const int given = binding.texts ? static_cast<int>(binding.texts->size()) : 0;
+        if (markers != given)
+            Raise(adErrInvalidArgument, RecordsetSource(),
+                  QStringLiteral("L'instruction attend %1 valeur(s), %2 donnée(s).").arg(markers).arg(given));
+        bound.reserve(static_cast<size_t>(given));
+        for (int i = 0; i < given; ++i) {
+            bound.push_back(binding.texts->at(i).toUtf8());
+            const QByteArray& value = bound.back();
+            const int rc = sqlite3_bind_text(stmt, i + 1, value.constData(), static_cast<int>(value.size()),
+                                             SQLITE_STATIC);
+            if (rc != SQLITE_OK)
+                RaiseEngineError(db_, rc, path_);
         }
     }
 
-    if (entries.size() >= Cache::kCapacity) {
-        sqlite3_finalize(entries.back().second.stmt);
-        entries.pop_back();
+    const StatementSpan span(statementStart_, reported_);
+    ResultRows result;
+    const int columns = sqlite3_column_count(stmt);
+    // As many rows as the last time this statement ran, as a first guess.
+    result.cells.reserve(static_cast<size_t>(entry->lastRows) * static_cast<size_t>(columns));
+    int rows = 0;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            RaiseEngineError(db_, rc, path_);
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            ResultRows::Cell cell{ValueKind::Null, 0, 0.0, 0, 0};
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                cell.kind = ValueKind::Integer;
+                cell.integer = sqlite3_column_int64(stmt, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.kind = ValueKind::Real;
+                cell.real = sqlite3_column_double(stmt, c);
+                break;
+            case SQLITE_NULL:
+                break;
+            default: {
+                cell.kind = ValueKind::Text;
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                cell.size = sqlite3_column_bytes(stmt, c);
+                cell.offset = static_cast<int>(result.text.size());
+                result.text.append(bytes, cell.size);
+                break;
+            }
+            }
+            result.cells.push_back(cell);
+        }
     }
-    entries.insert(entries.begin(), {sql, Prepared{stmt, 0}});
-    return entries.front().second;
+    entry->lastRows = rows;
+    result.rows = rows;
+    result.columns = columns;
+    if (columns == 0) {
+        result.affected = sqlite3_changes(db_);
+        return result;
+    }
+    result.names.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        result.names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    return result;
 }
 
-void Connection::AfterChange(const QByteArray& sql)
+void Connection::RunPlain(const char* sql)
 {
-    // Added and deleted words reach the file itself at once, so that a copy
-    // of BD.mdb alone holds them even when the program is ended without
-    // closing. The availability flags of the draw need not: the next batch
-    // sets them all again, and they are folded in every so many changes to
-    // keep the journal small. A checkpoint that cannot run now (another copy
-    // reading) runs at a later change or at closing.
-    if (!ChangesWords(sql) && ++changesSinceCheckpoint_ < kChangesPerCheckpoint) {
-        FoldWhenIdle();
+    const StatementSpan span(statementStart_, reported_);
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        RaiseEngineError(db_, rc, path_);
+}
+
+void Connection::BeginTransaction()
+{
+    if (!db_)
+        Raise(adErrInvalidConnection, RecordsetSource(), QStringLiteral("La connexion n'est pas ouverte."));
+    if (depth_ > 0) {
+        ++depth_;
         return;
     }
-    FoldJournal();
+    guard_.Check();
+    RunPlain("BEGIN IMMEDIATE");
+    depth_ = 1;
 }
 
-void Connection::FoldJournal()
+void Connection::CommitTransaction()
 {
-    changesSinceCheckpoint_ = 0;
-    if (db_ && FileIsStillOurs())
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-}
-
-void Connection::FoldWhenIdle()
-{
-    // Once the program waits for the user again, after a whole batch, the
-    // journal is folded in and emptied: BD.mdb then stands alone even if the
-    // program is ended without closing, and a journal left beside it can
-    // never hold pages to be applied to another file put in its place.
-    if (foldScheduled_ || !QCoreApplication::instance())
+    if (depth_ == 0 || !db_)
+        Raise(adErrInvalidConnection, RecordsetSource(), QStringLiteral("Aucune transaction n'est en cours."));
+    if (depth_ > 1) {
+        --depth_;
         return;
-    foldScheduled_ = true;
-    std::weak_ptr<int> alive = alive_;
-    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive] {
-        if (alive.expired())
-            return;
-        foldScheduled_ = false;
-        FoldJournal();
-    });
-}
-
-bool Connection::ChangesWords(const QByteArray& sql)
-{
-    // Runs after every change of a batch: no copy of the text is made.
-    qsizetype start = 0;
-    while (start < sql.size() && (sql.at(start) == ' ' || sql.at(start) == '\t' || sql.at(start) == '\n'))
-        ++start;
-    if (sql.size() - start < 6)
-        return false;
-    const char* verb = sql.constData() + start;
-    return qstrnicmp(verb, "insert", 6) == 0 || qstrnicmp(verb, "delete", 6) == 0;
-}
-
-bool Connection::FileIsStillOurs() const
-{
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    if (!FileIdentity(path_, device, inode) || device != fileDevice_ || inode != fileInode_)
-        return false;
-    // The header is read through the engine's own handle on the file: opening
-    // and closing another handle would drop the engine's locks on it.
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-        || !file->pMethods)
-        return false;
-    char header[16] = {};
-    if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
-        return false;
-    return std::memcmp(header, "SQLite format 3", 16) == 0;
-}
-
-void Connection::CheckFileStillThere(bool now)
-{
-    const auto time = std::chrono::steady_clock::now();
-    if (!now && time - lastFileCheck_ < kFileCheckInterval)
+    }
+    depth_ = 0;
+    const StatementSpan span(statementStart_, reported_);
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
         return;
-    if (!FileIsStillOurs())
-        Raise(adErrEngine, EngineSource(), Messages::FileGoneOrReplaced());
-    lastFileCheck_ = time;
+    // Not written: nothing of it may stay, and the caller must not report
+    // it done.
+    const AdoError error = EngineError(db_, rc, path_);
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Raise(error);
+}
+
+void Connection::RollbackTransaction() noexcept
+{
+    if (depth_ == 0)
+        return;
+    depth_ = 0;
+    if (db_ && !sqlite3_get_autocommit(db_)) {
+        const StatementSpan span(statementStart_, reported_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+int Connection::OnBusy(void* self, int attempt)
+{
+    auto* connection = static_cast<Connection*>(self);
+    const auto now = Clock::now();
+    if (attempt == 0)
+        connection->waitStart_ = now;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - connection->waitStart_);
+    if (waited >= connection->waitLimit_)
+        return 0;
+    connection->reported_ = true;
+    Tell(Event::Waiting);
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = static_cast<int>(sizeof kDelays / sizeof kDelays[0]);
+    const auto delay = std::chrono::milliseconds(attempt < kSteps ? kDelays[attempt] : 100);
+    std::this_thread::sleep_for(std::min(delay, connection->waitLimit_ - waited));
+    return 1;
+}
+
+int Connection::OnProgress(void* self)
+{
+    auto* connection = static_cast<Connection*>(self);
+    const auto now = Clock::now();
+    if (now - connection->statementStart_ >= kLongStatement && now - connection->lastRunning_ >= kRunningInterval) {
+        connection->lastRunning_ = now;
+        connection->reported_ = true;
+        Tell(Event::Running);
+    }
+    return 0;
 }
 
 }  // namespace ADODB

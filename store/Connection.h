@@ -1,15 +1,21 @@
 #pragma once
-// A connection of the data access layer: one open database file.
+// A connection of the data access layer: one open database file, and the
+// running of statements and transactions on it.
+
+#include "AdoError.h"
+#include "FileGuard.h"
+#include "ResultRows.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace ADODB {
 
@@ -36,56 +42,54 @@ public:
     static void SetProviderCheck(ProviderCheck check);
     static bool DefaultProviderAccepted(const QString& provider);
 
-    // For Recordset: a prepared statement for `sql`, reset and unbound,
-    // owned by the connection. Raises the engine's error when it cannot be
-    // prepared or when the text holds more than one statement.
-    struct Prepared {
-        sqlite3_stmt* stmt = nullptr;
-        int lastRows = 0;  // rows it gave the last time it ran
-    };
-    Prepared& Prepare(const QByteArray& sql);
-    // Whether a statement adds or deletes words (as opposed to reading them
-    // or setting their availability).
-    static bool ChangesWords(const QByteArray& sql);
-    // For Recordset: after a statement that changed rows.
-    void AfterChange(const QByteArray& sql);
-    // For Recordset: raises when the file has been deleted or replaced
-    // since it was opened: at once when `now`, else at most every tenth of
-    // a second.
-    void CheckFileStillThere(bool now);
-    sqlite3* Handle() const { return db_; }
+    // How long a statement waits for another program holding the file;
+    // 5 seconds unless set before Open.
+    void SetWaitLimit(std::chrono::milliseconds limit) { waitLimit_ = limit; }
+    // The file was found held by another program a moment ago: Open raises
+    // this error again instead of waiting once more.
+    void SetBusyVerdict(const AdoError& busy) { busyVerdict_ = busy; }
+
+    // Runs one statement, with one text value bound to each marker, in
+    // order, and returns its whole result.
+    ResultRows Execute(const QByteArray& sql, const QStringList& texts = QStringList());
+    // The same for a statement whose one marker takes a whole number.
+    ResultRows Execute(const QByteArray& sql, qint64 number);
+
+    // One transaction that writes: the file is held for writing from the
+    // start, so that no other program changes it until it ends. Nested
+    // calls join the transaction already begun; the outermost one ends it.
+    void BeginTransaction();
+    // Raises, with everything undone, when the changes could not be
+    // written.
+    void CommitTransaction();
+    // Undoes every change since the transaction began. Never raises.
+    void RollbackTransaction() noexcept;
+    bool InTransaction() const { return depth_ > 0; }
 
 private:
     struct Cache;
+    struct Binding;
     // Opens and checks the file; keeps the handle only when `keep` is set.
     void OpenEngine(const QString& path, bool keep);
-    // Whether the path still names the file opened, and it is a database.
-    bool FileIsStillOurs() const;
-    // Folds the write-ahead journal into the file, now or once the program
-    // is idle.
-    void FoldJournal();
-    void FoldWhenIdle();
-    // Closes the engine's handle, leaving the file whole on its own, or
-    // untouched when it is no longer the file opened; returns the engine's
-    // result.
-    int ReleaseHandle();
-    int CloseEngine();
+    ResultRows Run(const QByteArray& sql, const Binding& binding);
+    // A statement of the layer's own, such as BEGIN.
+    void RunPlain(const char* sql);
+    static int OnBusy(void* self, int attempt);
+    static int OnProgress(void* self);
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Cache> cache_;
     QString path_;
-    unsigned long long fileDevice_ = 0;
-    unsigned long long fileInode_ = 0;
-    std::chrono::steady_clock::time_point lastFileCheck_{};
-    int changesSinceCheckpoint_ = 0;
-    bool foldScheduled_ = false;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    bool walKnown_ = false;
-    unsigned long long walDevice_ = 0;
-    unsigned long long walInode_ = 0;
-    bool shmKnown_ = false;
-    unsigned long long shmDevice_ = 0;
-    unsigned long long shmInode_ = 0;
+    FileGuard guard_;
+    int depth_ = 0;
+    std::chrono::milliseconds waitLimit_{5000};
+    std::optional<AdoError> busyVerdict_;
+    // The statement now running: when it began, when it last told that it
+    // runs, whether it told anything.
+    std::chrono::steady_clock::time_point statementStart_{};
+    std::chrono::steady_clock::time_point lastRunning_{};
+    std::chrono::steady_clock::time_point waitStart_{};
+    bool reported_ = false;
 };
 
 }  // namespace ADODB

@@ -1,30 +1,84 @@
 #include "EngineErrors.h"
 
-#include "AdoError.h"
-
 #include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace ADODB {
 
-namespace Messages {
-QString MissingFile() { return QStringLiteral("Le fichier de base de données est introuvable."); }
-QString NotAFile() { return QStringLiteral("Ce chemin désigne un dossier, pas un fichier de base de données."); }
-QString NotADatabase() { return QStringLiteral("Ce fichier n'est pas une base de données."); }
-QString AccessFile()
+QString Describe(ErrorKind kind, const QString& detail)
 {
-    return QStringLiteral("Ce fichier est une base de données Access (Jet), que ce programme ne sait pas ouvrir.");
+    switch (kind) {
+    case ErrorKind::Missing:
+        return QStringLiteral("Le fichier de base de données est introuvable.");
+    case ErrorKind::Folder:
+        return QStringLiteral("Ce chemin désigne un dossier, pas un fichier de base de données.");
+    case ErrorKind::NotAFile:
+        return QStringLiteral("Ce chemin désigne un tube, une socket ou un périphérique, "
+                              "pas un fichier de base de données.");
+    case ErrorKind::Unreadable:
+        return QStringLiteral("Accès refusé : vous n'avez pas le droit de lire ce fichier.");
+    case ErrorKind::PathTooLong:
+        return QStringLiteral("Le chemin du fichier de base de données est trop long pour le moteur de base de "
+                              "données : placez le programme dans un dossier au chemin plus court.");
+    case ErrorKind::NotADatabase:
+        return QStringLiteral("Ce fichier n'est pas une base de données.");
+    case ErrorKind::AccessFile:
+        return QStringLiteral("Ce fichier est une base de données Access (Jet), que ce programme ne sait pas ouvrir.");
+    case ErrorKind::ProviderNotFound:
+        return QStringLiteral("Le fournisseur « %1 » est introuvable.").arg(detail);
+    case ErrorKind::Busy:
+        return QStringLiteral("La base de données est occupée par un autre programme ; réessayez dans un instant.");
+    case ErrorKind::ReadOnly:
+        return QStringLiteral("La base de données est en lecture seule : impossible d'y écrire.");
+    case ErrorKind::ReadOnlyFolder:
+        return QStringLiteral("Impossible d'écrire dans le dossier « %1 » : la base de données ne peut pas y être "
+                              "modifiée, car son journal ne peut pas y être créé.")
+            .arg(detail);
+    case ErrorKind::FileGone:
+        return QStringLiteral("Le fichier de base de données a été supprimé, déplacé ou remplacé "
+                              "pendant que le programme était ouvert.");
+    case ErrorKind::Damaged:
+        return QStringLiteral("La base de données est endommagée.");
+    case ErrorKind::DiskFull:
+        return QStringLiteral("Le disque est plein : impossible d'écrire dans la base de données.");
+    case ErrorKind::InputOutput:
+        return QStringLiteral("Erreur de lecture ou d'écriture du fichier de base de données.");
+    case ErrorKind::OutOfMemory:
+        return QStringLiteral("Mémoire insuffisante.");
+    case ErrorKind::TooBig:
+        return QStringLiteral("Le texte est trop long pour la base de données.");
+    case ErrorKind::MissingTable:
+        return QStringLiteral("La table « %1 » est absente de la base de données.").arg(detail);
+    case ErrorKind::MissingColumn:
+        return QStringLiteral("La colonne « %1 » est absente de la table.").arg(detail);
+    case ErrorKind::Duplicate:
+        return QStringLiteral("Ce mot est déjà enregistré avec ce type.");
+    case ErrorKind::Layout:
+        if (detail.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("La colonne « ID » de la table tblMots doit être une clé entière que la base de "
+                                  "données numérote elle-même (ID INTEGER PRIMARY KEY).");
+        if (detail.compare(QLatin1String("IDType"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("La colonne « IDType » de la table tblMots doit contenir des nombres entiers "
+                                  "(1, 2 ou 3), pas du texte.");
+        if (detail.compare(QLatin1String("Mot"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("La colonne « Mot » de la table tblMots doit contenir du texte.");
+        return QStringLiteral("La colonne « %1 » de la table tblMots doit avoir une valeur par défaut : le "
+                              "programme ne la donne pas quand il ajoute un mot.")
+            .arg(detail);
+    case ErrorKind::None:
+    case ErrorKind::Usage:
+    case ErrorKind::Engine:
+        break;
+    }
+    return QStringLiteral("Le moteur de base de données a refusé l'instruction (%1).").arg(detail);
 }
-QString NoReadAccess() { return QStringLiteral("Accès refusé : vous n'avez pas le droit de lire ce fichier."); }
-QString ProviderNotFound(const QString& provider)
-{
-    return QStringLiteral("Le fournisseur « %1 » est introuvable.").arg(provider);
-}
-QString FileGoneOrReplaced()
-{
-    return QStringLiteral("Le fichier de base de données a été supprimé, déplacé ou remplacé "
-                          "pendant que le programme était ouvert.");
-}
-}  // namespace Messages
 
 QString EngineSource() { return QStringLiteral("Moteur de base de données"); }
 
@@ -36,56 +90,102 @@ QString NameAfter(const QString& message, const QString& prefix)
     return message.startsWith(prefix) ? message.mid(prefix.size()) : QString();
 }
 
-}  // namespace
-
-QString EngineDescription(sqlite3* db, int resultCode)
+// The column of "tblMots.Disponible" at the end of the engine's message.
+QString ColumnAtEnd(const QString& message)
 {
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    const qsizetype dot = message.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : message.mid(dot + 1).trimmed();
+}
+
+// Whether this process may create files in the folder of `path`.
+bool FolderWritable(const QString& folder)
+{
+#ifndef _WIN32
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
+}
+
+ErrorKind KindOf(int resultCode, const QString& message, QString& detail, const QString& path)
+{
     switch (resultCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("La base de données est occupée par un autre programme ; réessayez dans un instant.");
+        return ErrorKind::Busy;
     case SQLITE_READONLY:
-        return QStringLiteral("La base de données est en lecture seule : impossible d'y écrire.");
+        if (resultCode == SQLITE_READONLY_DBMOVED)
+            return ErrorKind::FileGone;
+        return ErrorKind::ReadOnly;
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return Messages::NoReadAccess();
+        return ErrorKind::Unreadable;
     case SQLITE_NOTADB:
-        return Messages::NotADatabase();
+        return ErrorKind::NotADatabase;
     case SQLITE_CORRUPT:
-        return QStringLiteral("La base de données est endommagée.");
+        return ErrorKind::Damaged;
     case SQLITE_FULL:
-        return QStringLiteral("Le disque est plein : impossible d'écrire dans la base de données.");
+        return ErrorKind::DiskFull;
     case SQLITE_CANTOPEN:
-        return QStringLiteral("Impossible d'ouvrir le fichier de base de données ou son journal.");
+        if (!path.isEmpty()) {
+            const QString folder = QFileInfo(path).absolutePath();
+            if (!FolderWritable(folder)) {
+                detail = folder;
+                return ErrorKind::ReadOnlyFolder;
+            }
+        }
+        return ErrorKind::InputOutput;
     case SQLITE_IOERR:
-        return QStringLiteral("Erreur de lecture ou d'écriture du fichier de base de données.");
+        return ErrorKind::InputOutput;
     case SQLITE_NOMEM:
-        return QStringLiteral("Mémoire insuffisante.");
+        return ErrorKind::OutOfMemory;
+    case SQLITE_TOOBIG:
+        return ErrorKind::TooBig;
     case SQLITE_CONSTRAINT:
         if (resultCode == SQLITE_CONSTRAINT_UNIQUE || resultCode == SQLITE_CONSTRAINT_PRIMARYKEY)
-            return QStringLiteral("Ce mot est déjà enregistré avec ce type.");
-        return QStringLiteral("La base de données a refusé la modification (%1).").arg(message);
-    case SQLITE_TOOBIG:
-        return QStringLiteral("Le texte est trop long pour la base de données.");
-    case SQLITE_ERROR: {
-        QString name = NameAfter(message, QStringLiteral("no such table: "));
-        if (!name.isEmpty())
-            return QStringLiteral("La table « %1 » est absente de la base de données.").arg(name);
-        name = NameAfter(message, QStringLiteral("no such column: "));
-        if (!name.isEmpty())
-            return QStringLiteral("La colonne « %1 » est absente de la table.").arg(name);
+            return ErrorKind::Duplicate;
+        // A column the program leaves out when it adds a word, but that
+        // must be given, or one that takes no value of the kind given.
+        if (resultCode == SQLITE_CONSTRAINT_NOTNULL || resultCode == SQLITE_CONSTRAINT_DATATYPE) {
+            detail = ColumnAtEnd(message);
+            if (!detail.isEmpty())
+                return ErrorKind::Layout;
+        }
+        detail = message;
+        return ErrorKind::Engine;
+    case SQLITE_ERROR:
+        detail = NameAfter(message, QStringLiteral("no such table: "));
+        if (!detail.isEmpty())
+            return ErrorKind::MissingTable;
+        detail = NameAfter(message, QStringLiteral("no such column: "));
+        if (!detail.isEmpty())
+            return ErrorKind::MissingColumn;
         break;
-    }
     default:
         break;
     }
-    return QStringLiteral("Le moteur de base de données a refusé l'instruction (%1).").arg(message);
+    detail = message;
+    return ErrorKind::Engine;
 }
 
-void RaiseEngineError(sqlite3* db, int resultCode)
+}  // namespace
+
+AdoError EngineError(sqlite3* db, int resultCode, const QString& path)
 {
-    Raise(adErrEngine, EngineSource(), EngineDescription(db, resultCode));
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    QString detail;
+    const ErrorKind kind = KindOf(resultCode, message, detail, path);
+    return AdoError(adErrEngine, EngineSource(), Describe(kind, detail), kind);
+}
+
+void RaiseKind(ErrorKind kind, const QString& detail)
+{
+    Raise(adErrEngine, EngineSource(), Describe(kind, detail), kind);
+}
+
+void RaiseEngineError(sqlite3* db, int resultCode, const QString& path)
+{
+    Raise(EngineError(db, resultCode, path));
 }
 
 }  // namespace ADODB

@@ -1,6 +1,8 @@
 #pragma once
-// French descriptions of what went wrong, for the engine's result codes and
-// for the checks made before a file is opened.
+// French descriptions of what went wrong, by kind, and the kind of each of
+// the engine's failures.
+
+#include "AdoError.h"
 
 #include <QString>
 
@@ -8,23 +10,23 @@ struct sqlite3;
 
 namespace ADODB {
 
-namespace Messages {
-QString MissingFile();
-QString NotAFile();
-QString NotADatabase();
-QString AccessFile();
-QString NoReadAccess();
-QString ProviderNotFound(const QString& provider);
-QString FileGoneOrReplaced();
-}  // namespace Messages
+// The description of an error of this kind. `detail` names what the text
+// needs: the table or column for MissingTable, MissingColumn and Layout, the
+// folder for ReadOnlyFolder, the provider for ProviderNotFound, the engine's
+// own message for Engine.
+QString Describe(ErrorKind kind, const QString& detail = QString());
 
 // The source named in errors raised by the engine.
 QString EngineSource();
 
-// The description for the engine's last error on `db`, from its result code.
-QString EngineDescription(sqlite3* db, int resultCode);
+// The engine's last error on `db` (which may be null), from its result code.
+// `path` is the database file, to tell a folder that cannot be written.
+AdoError EngineError(sqlite3* db, int resultCode, const QString& path = QString());
+
+// Raises an error of the engine's source with the description of its kind.
+[[noreturn]] void RaiseKind(ErrorKind kind, const QString& detail = QString());
 
 // Raises the engine's last error on `db` as an AdoError.
-[[noreturn]] void RaiseEngineError(sqlite3* db, int resultCode);
+[[noreturn]] void RaiseEngineError(sqlite3* db, int resultCode, const QString& path = QString());
 
 }  // namespace ADODB

@@ -1,25 +1,23 @@
 #include "FileProbe.h"
 
+#include <QByteArray>
+
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace ADODB {
 
-FileKind ProbeFile(const QString& path)
+namespace {
+
+FileKind KindOfHeader(const QByteArray& head)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return FileKind::Missing;
-    if (info.isDir())
-        return FileKind::Folder;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileKind::Unreadable;
-    const QByteArray head = file.read(100);
     // An SQLite file starts with this 16-byte text; an empty file would be
     // taken by the engine for a new empty database and is refused here.
     if (head.size() >= 100 && head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
@@ -30,22 +28,48 @@ FileKind ProbeFile(const QString& path)
     return FileKind::Other;
 }
 
-QString WalPath(const QString& path) { return path + QStringLiteral("-wal"); }
-QString ShmPath(const QString& path) { return path + QStringLiteral("-shm"); }
+}  // namespace
 
-void MatchJournalsToFile(const QString& path)
+FileKind ProbeFile(const QString& path)
 {
-    // Judged by the permission bits, not by what this process may do: the
-    // journals follow the owner's right to write the file itself.
-    const QFileInfo file(path);
-    if (!(file.permissions() & QFileDevice::WriteOwner))
-        return;
-    for (const QString& journal : {WalPath(path), ShmPath(path)}) {
-        const QFileInfo info(journal);
-        if (info.exists() && info.isFile() && !info.isSymLink() && info.ownerId() == file.ownerId()
-            && !(info.permissions() & QFileDevice::WriteOwner))
-            QFile::setPermissions(journal, info.permissions() | QFileDevice::WriteOwner);
+#ifndef _WIN32
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno == EACCES ? FileKind::Unreadable : FileKind::Missing;
+    if (S_ISDIR(st.st_mode))
+        return FileKind::Folder;
+    // A pipe would make the open below wait for a writer, a device could
+    // hand anything: only a regular file can be a word file.
+    if (!S_ISREG(st.st_mode))
+        return FileKind::Special;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? FileKind::Missing : FileKind::Unreadable;
+    QByteArray head(100, '\0');
+    qsizetype got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(fd, head.data() + got, static_cast<size_t>(head.size() - got));
+        if (n <= 0)
+            break;
+        got += n;
     }
+    ::close(fd);
+    head.truncate(got);
+    return KindOfHeader(head);
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileKind::Missing;
+    if (info.isDir())
+        return FileKind::Folder;
+    if (!info.isFile())
+        return FileKind::Special;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileKind::Unreadable;
+    return KindOfHeader(file.read(100));
+#endif
 }
 
 bool FileIdentity(const QString& path, unsigned long long& device, unsigned long long& inode)

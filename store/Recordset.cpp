@@ -2,9 +2,6 @@
 
 #include "AdoError.h"
 #include "Connection.h"
-#include "EngineErrors.h"
-
-#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -15,16 +12,6 @@ namespace {
 
 QString RecordsetSource() { return QStringLiteral("ADODB.Recordset"); }
 QString FieldSource() { return QStringLiteral("ADODB.Field"); }
-
-// Leaves the statement reusable whatever happens while it runs.
-struct ResetOnExit {
-    sqlite3_stmt* stmt;
-    ~ResetOnExit()
-    {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-};
 
 }  // namespace
 
@@ -70,7 +57,7 @@ qint32 Value::toInt32() const
     return static_cast<qint32>(whole);
 }
 
-const QString& Field::Name() const { return owner_->names_.at(column_); }
+const QString& Field::Name() const { return owner_->rows_.names.at(column_); }
 
 Value Field::Value() const
 {
@@ -86,12 +73,12 @@ Field FieldCollection::Item(const QString& name) const
 {
     owner_->RequireOpen();
     // Most callers spell the name as the statement does.
-    for (int i = 0; i < owner_->columns_; ++i) {
-        if (owner_->names_.at(i) == name)
+    for (int i = 0; i < owner_->rows_.columns; ++i) {
+        if (owner_->rows_.names.at(i) == name)
             return Field(owner_, i);
     }
-    for (int i = 0; i < owner_->columns_; ++i) {
-        if (owner_->names_.at(i).compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < owner_->rows_.columns; ++i) {
+        if (owner_->rows_.names.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return Field(owner_, i);
     }
     Raise(adErrItemNotFound, FieldSource(), QStringLiteral("Le champ « %1 » n'existe pas dans le résultat.").arg(name));
@@ -100,14 +87,13 @@ Field FieldCollection::Item(const QString& name) const
 int FieldCollection::Count() const
 {
     owner_->RequireOpen();
-    return owner_->columns_;
+    return owner_->rows_.columns;
 }
 
 Recordset::~Recordset() = default;
 
 Recordset::Recordset(Recordset&& other) noexcept
-    : open_(other.open_), columns_(other.columns_), rows_(other.rows_), position_(other.position_),
-      affected_(other.affected_), names_(std::move(other.names_)), cells_(std::move(other.cells_)), text_(std::move(other.text_))
+    : open_(other.open_), position_(other.position_), affected_(other.affected_), rows_(std::move(other.rows_))
 {
     other.open_ = false;
 }
@@ -116,13 +102,9 @@ Recordset& Recordset::operator=(Recordset&& other) noexcept
 {
     if (this != &other) {
         open_ = other.open_;
-        columns_ = other.columns_;
-        rows_ = other.rows_;
         position_ = other.position_;
         affected_ = other.affected_;
-        names_ = std::move(other.names_);
-        cells_ = std::move(other.cells_);
-        text_ = std::move(other.text_);
+        rows_ = std::move(other.rows_);
         other.open_ = false;
     }
     return *this;
@@ -152,101 +134,31 @@ void Recordset::Run(const QString& source, Connection& connection, const QString
               QStringLiteral("Seuls les jeux d'enregistrements statiques à verrouillage optimiste sont pris en charge."));
     if (!connection.IsOpen())
         Raise(adErrInvalidConnection, RecordsetSource(), QStringLiteral("La connexion n'est pas ouverte."));
-    sqlite3* db = connection.Handle();
-    const QByteArray sql = source.toUtf8();
-    Connection::Prepared& prepared = connection.Prepare(sql);
-    sqlite3_stmt* stmt = prepared.stmt;
-    // A statement that adds or deletes words is never run on a file that has
-    // been replaced; the others, the many small ones of a batch among them,
-    // check it every so often. (The flags a batch writes are folded into the
-    // file only after a check, see Connection::FoldJournal.)
-    connection.CheckFileStillThere(Connection::ChangesWords(sql));
-    std::vector<QByteArray> bound;  // outlives the statement's use of it
-    ResetOnExit reset{stmt};
+    Take(connection.Execute(source.toUtf8(), parameters ? *parameters : QStringList()));
+}
 
-    const int markers = sqlite3_bind_parameter_count(stmt);
-    const int given = parameters ? static_cast<int>(parameters->size()) : 0;
-    if (markers != given)
-        Raise(adErrInvalidArgument, RecordsetSource(),
-              QStringLiteral("L'instruction attend %1 valeur(s), %2 donnée(s).").arg(markers).arg(given));
-    bound.reserve(static_cast<size_t>(given));
-    for (int i = 0; i < given; ++i) {
-        bound.push_back(parameters->at(i).toUtf8());
-        const QByteArray& value = bound.back();
-        const int rc = sqlite3_bind_text(stmt, i + 1, value.constData(), static_cast<int>(value.size()),
-                                         SQLITE_STATIC);
-        if (rc != SQLITE_OK)
-            RaiseEngineError(db, rc);
-    }
+Recordset Recordset::FromRows(ResultRows rows)
+{
+    Recordset rs;
+    rs.Take(std::move(rows));
+    return rs;
+}
 
-    const int columns = sqlite3_column_count(stmt);
-    // As many rows as the last time this statement ran, as a first guess.
-    std::vector<Cell> cells;
-    cells.reserve(static_cast<size_t>(prepared.lastRows) * static_cast<size_t>(columns));
-    QByteArray text;
-    int rows = 0;
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            RaiseEngineError(db, rc);
-        ++rows;
-        for (int c = 0; c < columns; ++c) {
-            Cell cell{Value::Kind::Null, 0, 0.0, 0, 0};
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                cell.kind = Value::Kind::Integer;
-                cell.integer = sqlite3_column_int64(stmt, c);
-                break;
-            case SQLITE_FLOAT:
-                cell.kind = Value::Kind::Real;
-                cell.real = sqlite3_column_double(stmt, c);
-                break;
-            case SQLITE_NULL:
-                break;
-            default: {
-                cell.kind = Value::Kind::Text;
-                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                cell.size = sqlite3_column_bytes(stmt, c);
-                cell.offset = static_cast<int>(text.size());
-                text.append(bytes, cell.size);
-                break;
-            }
-            }
-            cells.push_back(cell);
-        }
-    }
-
-    prepared.lastRows = rows;
-    if (columns == 0) {
-        // A statement that changes rows: done, and the recordset stays closed.
-        affected_ = sqlite3_changes(db);
-        if (affected_ > 0)
-            connection.AfterChange(sql);
-        return;
-    }
-
-    names_.clear();
-    names_.reserve(columns);
-    for (int c = 0; c < columns; ++c)
-        names_.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
-    columns_ = columns;
-    rows_ = rows;
+void Recordset::Take(ResultRows rows)
+{
+    affected_ = rows.affected;
     position_ = 0;
-    cells_ = std::move(cells);
-    text_ = std::move(text);
-    open_ = true;
+    // A statement that changes rows is done, and the recordset stays closed.
+    open_ = rows.columns > 0;
+    rows_ = open_ ? std::move(rows) : ResultRows();
 }
 
 void Recordset::Close()
 {
     RequireOpen();
     open_ = false;
-    cells_.clear();
-    text_.clear();
-    names_.clear();
-    rows_ = columns_ = position_ = 0;
+    rows_ = ResultRows();
+    position_ = 0;
 }
 
 void Recordset::RequireOpen() const
@@ -259,19 +171,19 @@ void Recordset::RequireOpen() const
 int Recordset::RecordCount() const
 {
     RequireOpen();
-    return rows_;
+    return rows_.rows;
 }
 
 bool Recordset::Eof() const
 {
     RequireOpen();
-    return position_ >= rows_;
+    return position_ >= rows_.rows;
 }
 
 void Recordset::MoveNext()
 {
     RequireOpen();
-    if (position_ >= rows_)
+    if (position_ >= rows_.rows)
         Raise(adErrNoCurrentRecord, RecordsetSource(),
               QStringLiteral("Aucun enregistrement suivant : la fin du jeu d'enregistrements est atteinte."));
     ++position_;
@@ -281,13 +193,13 @@ FieldCollection Recordset::Fields() const { return FieldCollection(this); }
 
 Value Recordset::CellValue(int column) const
 {
-    const Cell& cell = cells_[static_cast<size_t>(position_ * columns_ + column)];
+    const ResultRows::Cell& cell = rows_.cells[static_cast<size_t>(position_ * rows_.columns + column)];
     ADODB::Value value;
     value.kind_ = cell.kind;
     value.integer_ = cell.integer;
     value.real_ = cell.real;
     if (cell.kind == Value::Kind::Text)
-        value.text_ = QString::fromUtf8(text_.constData() + cell.offset, cell.size);
+        value.text_ = QString::fromUtf8(rows_.text.constData() + cell.offset, cell.size);
     return value;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
-// A static recordset: the whole result of one statement, read at Open.
+// A static recordset: the whole result of one statement, read at Open by
+// the connection and held here.
+
+#include "ResultRows.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,7 +22,7 @@ enum CommandOption : long { adCmdUnspecified = -1 };
 // One value of the current row.
 class Value {
 public:
-    enum class Kind { Null, Integer, Real, Text };
+    using Kind = ValueKind;
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
     // The value as text; an absent value reads as the empty text.
@@ -91,31 +94,24 @@ public:
     void MoveNext();
     FieldCollection Fields() const;
 
+    // A recordset over a result the connection gave: open on its first
+    // row when the statement returned rows, else closed.
+    static Recordset FromRows(ResultRows rows);
+
 private:
     friend class Field;
     friend class FieldCollection;
 
-    struct Cell {
-        Value::Kind kind;
-        qint64 integer;
-        double real;
-        int offset;  // of the text in `text_`
-        int size;
-    };
-
     void RequireOpen() const;
     void Run(const QString& source, Connection& connection, const QStringList* parameters, int cursorType,
              int lockType);
+    void Take(ResultRows rows);
     ADODB::Value CellValue(int column) const;
 
     bool open_ = false;
-    int columns_ = 0;
-    int rows_ = 0;
     int position_ = 0;
     int affected_ = 0;
-    QStringList names_;
-    std::vector<Cell> cells_;
-    QByteArray text_;
+    ResultRows rows_;
 };
 
 }  // namespace ADODB

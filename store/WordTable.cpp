@@ -1,5 +1,7 @@
 #include "WordTable.h"
 
+#include "EngineErrors.h"
+
 namespace WordTable {
 
 // A number completes a statement as plain decimal digits, appended to a
@@ -10,9 +12,40 @@ QString SelectAvailable(qint16 wordType)
         + QString::number(wordType);
 }
 
-QString MarkUsed(qint32 id)
+namespace {
+
+QString MarkUsedPiece() { return QStringLiteral("Update tblMots SET Disponible = 0 Where ID = "); }
+
+}  // namespace
+
+qint32 KeyOf(const ADODB::Value& id)
 {
-    return QStringLiteral("Update tblMots SET Disponible = 0 Where ID = ") + QString::number(id);
+    if (id.kind() != ADODB::Value::Kind::Integer)
+        ADODB::RaiseKind(ADODB::ErrorKind::Layout, QStringLiteral("ID"));
+    return id.toInt32();
+}
+
+QString MarkUsed(qint32 id) { return MarkUsedPiece() + QString::number(id); }
+
+bool KeyedForm(const QString& sql, QByteArray& form, qint64& key)
+{
+    static const QString piece = MarkUsedPiece();
+    static const QByteArray keyed = (piece + QStringLiteral("?1")).toUtf8();
+    if (!sql.startsWith(piece))
+        return false;
+    // Plain decimal digits, as MarkUsed writes them.
+    const QStringView digits = QStringView(sql).mid(piece.size());
+    if (digits.isEmpty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == QLatin1Char('0')))
+        return false;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    key = digits.toLongLong();
+    if (key > 2147483647)
+        return false;
+    form = keyed;
+    return true;
 }
 
 QString MarkAllAvailable() { return QStringLiteral("Update tblMots SET Disponible = 1"); }
@@ -44,16 +77,18 @@ QString DeleteAll() { return QStringLiteral("DELETE from tblMots"); }
 QString CreateLayout()
 {
     // ID is numbered by the database and never given again, even after the
-    // list is emptied. The first index serves the draw (the available words
-    // of one type); the second serves the check for a word already present
-    // and keeps two copies of the program from storing one word twice.
+    // list is emptied. The first index holds all the draw reads (the
+    // available words of one type, with their word), so the draw never
+    // visits the table; the second serves the check for a word already
+    // present and keeps two copies of the program from storing one word
+    // twice.
     return QStringLiteral(
         "CREATE TABLE tblMots ("
         " ID INTEGER PRIMARY KEY AUTOINCREMENT,"
         " Mot TEXT NOT NULL,"
         " IDType SMALLINT NOT NULL,"
         " Disponible BOOLEAN NOT NULL DEFAULT 1);"
-        "CREATE INDEX idxMotsTypeDisponible ON tblMots (IDType, Disponible);"
+        "CREATE INDEX idxMotsTypeDisponible ON tblMots (IDType, Disponible, Mot);"
         "CREATE UNIQUE INDEX idxMotsMotType ON tblMots (Mot, IDType);");
 }
 

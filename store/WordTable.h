@@ -1,6 +1,9 @@
 #pragma once
 // The word table: its layout and every statement the program runs on it.
 
+#include "Recordset.h"
+
+#include <QByteArray>
 #include <QString>
 
 // The type of a word, as stored in the column IDType.
@@ -10,8 +13,15 @@ namespace WordTable {
 
 // The available words of one type: columns Mot and id.
 QString SelectAvailable(qint16 wordType);
+// The key of a drawn word, read from its field ID. Raises a Layout error
+// naming ID when the column holds no whole number: it is then not the
+// table's key numbered by the database.
+qint32 KeyOf(const ADODB::Value& id);
 // Marks the word with this key used.
 QString MarkUsed(qint32 id);
+// When `sql` is a MarkUsed statement: the same with a marker in place of
+// the key, and the key.
+bool KeyedForm(const QString& sql, QByteArray& form, qint64& key);
 // Marks every word available.
 QString MarkAllAvailable();
 // The ID of the rows holding the word (one '?' marker) with this type.

@@ -6,6 +6,7 @@
 #include "StatementLog.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
+#include "WriteTransaction.h"
 
 #include <QLocale>
 #include <QSet>
@@ -138,10 +139,13 @@ private slots:
         TempDatabase db(NumberedWords(6, 0, 0));
         db.Open();
         QMap<QString, int> seen;
+        // In one transaction, as a batch runs.
+        WriteTransaction transaction;
         for (int round = 0; round < 6000; ++round) {
             generator_.ResetAvailability();
             ++seen[generator_.PickWord(Nom)];
         }
+        transaction.Commit();
         QCOMPARE(seen.size(), 6);
         for (auto it = seen.cbegin(); it != seen.cend(); ++it)
             QVERIFY2(it.value() > 850 && it.value() < 1150, qPrintable(it.key() + QString::number(it.value())));

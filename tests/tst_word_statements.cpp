@@ -6,6 +6,7 @@
 #include "ScriptedPrompter.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
+#include "WriteTransaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,8 +80,9 @@ private slots:
             keys << rs.Fields().Item(QStringLiteral("ID")).Value().toInt32();
             rs.MoveNext();
         }
-        QCOMPARE(words, (QStringList{"Mange", "Voit", "Prend"}));
-        QCOMPARE(keys, (QList<qint32>{13, 14, 15}));
+        // In the order of the index that holds them, by word.
+        QCOMPARE(words, (QStringList{"Mange", "Prend", "Voit"}));
+        QCOMPARE(keys, (QList<qint32>{13, 15, 14}));
         rs.Close();
         QVERIFY(!rs.IsOpen());
     }
@@ -180,13 +182,13 @@ private slots:
         ADODB::Recordset nouns = RunQuery(WordTable::SelectAvailable(Nom));
         ADODB::Recordset verbs = RunQuery(WordTable::SelectAvailable(Verbe));
         nouns.MoveNext();
-        QCOMPARE(nouns.Fields().Item(QStringLiteral("Mot")).Value().toText(), QStringLiteral("Chien"));
+        QCOMPARE(nouns.Fields().Item(QStringLiteral("Mot")).Value().toText(), QStringLiteral("Chat"));
         QCOMPARE(verbs.Fields().Item(QStringLiteral("Mot")).Value().toText(), QStringLiteral("Mange"));
         verbs.Close();
         QCOMPARE(nouns.RecordCount(), 6);
         // A result stays as it was read, whatever changes after.
         RunQuery(WordTable::DeleteAll());
-        QCOMPARE(nouns.Fields().Item(QStringLiteral("Mot")).Value().toText(), QStringLiteral("Chien"));
+        QCOMPARE(nouns.Fields().Item(QStringLiteral("Mot")).Value().toText(), QStringLiteral("Chat"));
     }
 
     void misuseRaisesErrors()
@@ -285,9 +287,10 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BD.mdb"});
     }
 
-    // Checking that the file is still the one opened must not drop the
-    // engine's lock on it, or another copy of the program could change the
-    // journal under this one.
+    // A transaction holds the file for writing from its start to its end:
+    // the statements in it, and the checks of the file, never drop the
+    // engine's lock, or another copy of the program could write in the
+    // middle. Once it is committed, the file is free for the others.
     void keepsItsLockOnTheFile()
     {
 #ifdef __linux__
@@ -305,11 +308,22 @@ private slots:
             }
             return false;
         };
-        QVERIFY(locked());
-        QTest::qWait(150);
-        RunQuery(WordTable::CountType(Nom));
-        RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Loup")});
-        QVERIFY(locked());
+        QVERIFY(!locked());
+        {
+            WriteTransaction transaction;
+            QVERIFY(locked());
+            RunQuery(WordTable::CountType(Nom));
+            RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Loup")});
+            {
+                WriteTransaction joined;
+                RunQuery(WordTable::MarkUsed(3));
+                joined.Commit();
+            }
+            QVERIFY(locked());
+            transaction.Commit();
+        }
+        QVERIFY(!locked());
+        QCOMPARE(db_->Rows().size(), size_t(16));
 #else
         QSKIP("the locks are read from /proc/locks");
 #endif

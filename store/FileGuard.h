@@ -1,0 +1,42 @@
+#pragma once
+// Keeps the connection from writing into a file that is no longer the one
+// it opened.
+//
+// The engine trusts that its file changes only through engines that honour
+// its locks, and keeps pages of it in memory between statements. Users do
+// other things to BD.mdb while the program is open: they move it away and
+// put another in its place, or copy a backup over it (`cp backup.mdb
+// BD.mdb`), which keeps the file's identity and may even keep its change
+// counter. Pages kept from before would then be written into the restored
+// file and damage it, or a word would go into a file no longer at the path.
+// So before each transaction the guard checks that the path still names the
+// file opened and that it still holds a database, and has the engine forget
+// the pages it kept, so that it reads the file as it is now.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace ADODB {
+
+class FileGuard {
+public:
+    // Starts watching the file the engine has open at `path`.
+    void Attach(sqlite3* db, const QString& path);
+    void Detach();
+
+    // Raises FileGone when the path names another file or none, or the
+    // file no longer holds a database; else drops the engine's pages.
+    void Check();
+
+private:
+    // Whether the path still names the file opened, and it is a database.
+    bool StillOurs() const;
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    unsigned long long device_ = 0;
+    unsigned long long inode_ = 0;
+};
+
+}  // namespace ADODB
