@@ -31,8 +31,9 @@ Connection::ProviderCheck& ProviderCheckSlot()
     return check;
 }
 
-// The engine takes full paths of at most this many bytes.
-constexpr qsizetype kLongestPath = 510;
+// The engine takes full paths of at most 512 bytes, the name of the
+// journal beside the file ("-journal" added) included.
+constexpr qsizetype kLongestPath = 504;
 // A statement tells that it runs long once it has run this long, and then
 // again every so often.
 constexpr auto kLongStatement = std::chrono::milliseconds(100);

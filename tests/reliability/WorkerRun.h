@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the tests that run kill_helper in other processes: the fixture
+// Shared by the tests that run word_worker in other processes: the fixture
 // of a few hundred words, the start of a worker and the reading of what it
 // reported, and the comparison of the rows left in the file with the
 // fixture's.
@@ -103,7 +103,7 @@ class Worker {
 public:
     explicit Worker(const QStringList& arguments)
     {
-        process_.setProgram(QStringLiteral(KILL_HELPER_PATH));
+        process_.setProgram(QStringLiteral(WORD_WORKER_PATH));
         process_.setArguments(arguments);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
     }

@@ -1,10 +1,11 @@
 // Two copies of the program on one word file at once. Each must finish its
-// work, or report that the other holds the file (the French busy message)
-// and carry on; afterwards no word may be lost or doubled and the file must
-// be sound.
+// work, or report that the other holds the file (a busy error) and carry
+// on; no batch of either may draw a word twice; afterwards no word may be
+// lost or doubled and the file must be sound.
 
 #include "AdoError.h"
 #include "BD_Access97_Lib.h"
+#include "ExpectedTexts.h"
 #include "TempDatabase.h"
 #include "WordEntry.h"
 #include "WorkerRun.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-const QString kBusy =
-    QStringLiteral("La base de données est occupée par un autre programme ; réessayez dans un instant.");
-
 // What one worker reported, read from its lines.
 struct Report {
     bool done = false;
@@ -27,6 +25,7 @@ struct Report {
     int presentOrClash = 0;
     QList<int> totals;      // COUNT after each word
     QList<int> batchLines;  // lines of each finished batch
+    int drawnTwice = 0;     // words drawn twice within one batch, over all batches
     int busy = 0;
 };
 
@@ -44,8 +43,9 @@ Report Read(const QStringList& lines)
         } else if (tag == QLatin1String("COUNT")) {
             report.totals << line.mid(6).toInt();
         } else if (tag == QLatin1String("BATCH")) {
-            report.batchLines << line.section(QLatin1Char(' '), 2).toInt();
-        } else if (line == QStringLiteral("BUSY ") + kBusy) {
+            report.batchLines << line.section(QLatin1Char(' '), 2, 2).toInt();
+            report.drawnTwice += line.section(QLatin1Char(' '), 3, 3).toInt();
+        } else if (line.startsWith(QLatin1String("BUSY "))) {
             ++report.busy;
         } else if (line != QLatin1String("READY")) {
             report.unknownLines << line;
@@ -115,6 +115,10 @@ private slots:
         // Both type the same words: each must end up stored once.
         QTest::newRow("the same additions twice") << additionsA << additionsA;
         QTest::newRow("batches and batches") << batches << batches;
+        // Batches that use only some of the words: a reset of the other copy
+        // in the middle of one would let it draw a word twice.
+        const QStringList small{QStringLiteral("batches"), QStringLiteral("150"), QStringLiteral("20")};
+        QTest::newRow("many small batches and many small batches") << small << small;
     }
 
     void bothAtOnce()
@@ -157,6 +161,7 @@ private slots:
                 QCOMPARE(report.batchLines.size(), args.at(1).toInt());
                 for (int lines : report.batchLines)
                     QCOMPARE(lines, args.at(2).toInt());
+                QCOMPARE(report.drawnTwice, 0);
                 continue;
             }
             // A word of its own found already stored would be one that was
@@ -232,22 +237,16 @@ private slots:
                 otherOutcome = other.AddWord(QStringLiteral("Loup"), Nom);
             }
         });
-        QString clash;
         AddResult result;
-        try {
-            result = AddWord(QStringLiteral("loup"), Nom);
-        } catch (const ADODB::AdoError& error) {
-            clash = error.Description();
-        }
+        const ADODB::ErrorKind clash = KindRaisedBy([&] { result = AddWord(QStringLiteral("loup"), Nom); });
         BD_Access97_Lib::SetStatementObserver({});
         QVERIFY(crossed);
         // Kept out while this copy held the file: it tries again now.
         if (otherOutcome == OtherCopy::Busy)
             otherOutcome = other.AddWord(QStringLiteral("Loup"), Nom);
         QVERIFY(otherOutcome != OtherCopy::Busy);
-        QVERIFY2(clash.isEmpty() || clash == QStringLiteral("Ce mot est déjà enregistré avec ce type."),
-                 qPrintable(clash));
-        QVERIFY(!clash.isEmpty() || result.outcome != AddOutcome::Empty);
+        QVERIFY(clash == ADODB::ErrorKind::None || clash == ADODB::ErrorKind::Duplicate);
+        QVERIFY(clash != ADODB::ErrorKind::None || result.outcome != AddOutcome::Empty);
 
         QCOMPARE(worker::Occurrences(db.Rows(), {Nom, QStringLiteral("Loup")}), 1);
         QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));

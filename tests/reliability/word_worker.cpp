@@ -3,11 +3,11 @@
 // the word entry, printing one line per step so that the driving test knows
 // what the program has reported done.
 //
-//   kill_helper <BD.mdb> batch [count]            batches of 32766 (or count) sentences, endlessly
-//   kill_helper <BD.mdb> add <prefix>             words <prefix>0, <prefix>1, ... endlessly
-//   kill_helper <BD.mdb> batches <k> <count>      k batches of <count> sentences
-//   kill_helper <BD.mdb> addcount <prefix> <n>    n words, the counts read after each
-//   kill_helper <BD.mdb> addstop <prefix>         one word, then an end without closing,
+//   word_worker <BD.mdb> batch [count]            batches of 32766 (or count) sentences, endlessly
+//   word_worker <BD.mdb> add <prefix>             words <prefix>0, <prefix>1, ... endlessly
+//   word_worker <BD.mdb> batches <k> <count>      k batches of <count> sentences
+//   word_worker <BD.mdb> addcount <prefix> <n>    n words, the counts read after each
+//   word_worker <BD.mdb> addstop <prefix>         one word, then an end without closing,
 //                                                 at a known point, as if killed there
 //
 // batches and addcount wait, once the file is open, for a line on the
@@ -19,7 +19,8 @@
 //   PRESENT <type> <word>     AddWord found a word this worker had not yet added
 //   CLASH <type> <word>       AddWord refused the word, stored meanwhile by another copy
 //   COUNT <total>             the three counts, summed, after an addition
-//   BATCH <i> <lines>         batch i is done and had this many lines
+//   BATCH <i> <lines> <twice> batch i is done, had this many lines and this many
+//                             words that it had drawn before in the same batch
 //   BUSY <description>        a statement met the other program; carried on
 //   DONE                      every step was done
 // Any other error is written to the error output, with exit code 2.
@@ -30,6 +31,7 @@
 #include "WordCounts.h"
 #include "WordEntry.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -39,9 +41,6 @@
 
 namespace {
 
-const QString kBusy =
-    QStringLiteral("La base de données est occupée par un autre programme ; réessayez dans un instant.");
-const QString kClash = QStringLiteral("Ce mot est déjà enregistré avec ce type.");
 constexpr int kAttempts = 50;
 
 void Say(const QString& line)
@@ -68,12 +67,30 @@ bool WithRetry(const std::function<void()>& step)
             step();
             return true;
         } catch (const ADODB::AdoError& error) {
-            if (error.Description() != kBusy)
+            if (error.Kind() != ADODB::ErrorKind::Busy)
                 Fail(QStringLiteral("ERROR ") + ADODB::UserText(error));
             Say(QStringLiteral("BUSY ") + error.Description());
         }
     }
     return false;
+}
+
+// The line of a finished batch.
+QString BatchLine(int index, const QString& batch)
+{
+    const QStringList lines = batch.isEmpty() ? QStringList() : batch.split(QStringLiteral("\r\n"));
+    QSet<QString> seen;
+    int twice = 0;
+    for (const QString& line : lines) {
+        for (const QString& word : line.split(QLatin1Char(' '))) {
+            if (word.isEmpty())
+                continue;
+            if (seen.contains(word))
+                ++twice;
+            seen.insert(word);
+        }
+    }
+    return QStringLiteral("BATCH %1 %2 %3").arg(index).arg(lines.size()).arg(twice);
 }
 
 qint16 TypeOf(qint64 index) { return static_cast<qint16>(1 + index % 3); }
@@ -90,7 +107,7 @@ bool AddOne(const QString& prefix, qint64 index)
         try {
             result = AddWord(WordOf(prefix, index), type);
         } catch (const ADODB::AdoError& error) {
-            if (error.Description() != kClash)
+            if (error.Kind() != ADODB::ErrorKind::Duplicate)
                 throw;
             clash = true;
             result.word = NormaliseWord(WordOf(prefix, index));
@@ -115,7 +132,7 @@ bool AddOne(const QString& prefix, qint64 index)
 int Run(const QStringList& args)
 {
     if (args.size() < 2)
-        Fail(QStringLiteral("usage: kill_helper <BD.mdb> batch | add <prefix> | batches <k> <count> | "
+        Fail(QStringLiteral("usage: word_worker <BD.mdb> batch | add <prefix> | batches <k> <count> | "
                             "addcount <prefix> <n>"));
     const QString connectError = BD_Access97_Lib::TryConnect(args.at(0), QStringLiteral("4.0"));
     if (!connectError.isEmpty())
@@ -128,8 +145,8 @@ int Run(const QStringList& args)
 
     if (mode == QLatin1String("batch")) {
         const QString count = args.size() > 2 ? args.at(2) : QStringLiteral("32766");
-        for (;;)
-            generator.GenerateSentences(count);
+        for (int i = 0;; ++i)
+            Say(BatchLine(i, generator.GenerateSentences(count)));
     }
     if (mode == QLatin1String("add") && args.size() == 3) {
         for (qint64 index = 0;; ++index) {
@@ -154,7 +171,7 @@ int Run(const QStringList& args)
         for (int i = 0; i < batches; ++i) {
             QString batch;
             if (WithRetry([&] { batch = generator.GenerateSentences(count); }))
-                Say(QStringLiteral("BATCH %1 %2").arg(i).arg(batch.isEmpty() ? 0 : batch.count(QLatin1String("\r\n")) + 1));
+                Say(BatchLine(i, batch));
         }
         Say(QStringLiteral("DONE"));
         return 0;
