@@ -4,13 +4,22 @@
 #include "AdoError.h"
 #include "BD_Access97_Lib.h"
 #include "Connection.h"
+#include "EngineErrors.h"
+#include "ExpectedTexts.h"
 #include "ScriptedPrompter.h"
 #include "TempDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -78,42 +87,73 @@ private slots:
 
     // Every kind of file that cannot be opened: seven attempts, one box
     // ending with the last attempt's text, then the end of the program.
+    // Pipes, sockets and devices are refused at once, never opened in a way
+    // that waits.
     void failure_data()
     {
-        QTest::addColumn<QByteArray>("content");  // "-" for no file
-        QTest::addColumn<QString>("expectedDescription");
+        QTest::addColumn<QByteArray>("content");  // "<missing>", "<fifo>", ...: no file of that content
+        QTest::addColumn<ADODB::ErrorKind>("kind");
         QByteArray jet(2048, '\0');
         jet.replace(4, 15, "Standard Jet DB");
         QByteArray ace(2048, '\0');
         ace.replace(4, 15, "Standard ACE DB");
-        QTest::newRow("missing file") << QByteArray("-") << "Le fichier de base de données est introuvable.";
-        QTest::newRow("empty file") << QByteArray() << "Ce fichier n'est pas une base de données.";
-        QTest::newRow("text file") << QByteArray("Chat\nChien\n") << "Ce fichier n'est pas une base de données.";
-        QTest::newRow("Access 97 file") << jet
-                                        << "Ce fichier est une base de données Access (Jet), que ce programme ne "
-                                           "sait pas ouvrir.";
-        QTest::newRow("Access 2007 file") << ace
-                                          << "Ce fichier est une base de données Access (Jet), que ce programme "
-                                             "ne sait pas ouvrir.";
+        QTest::newRow("missing file") << QByteArray("<missing>") << ADODB::ErrorKind::Missing;
+        QTest::newRow("empty file") << QByteArray() << ADODB::ErrorKind::NotADatabase;
+        QTest::newRow("text file") << QByteArray("Chat\nChien\n") << ADODB::ErrorKind::NotADatabase;
+        QTest::newRow("Access 97 file") << jet << ADODB::ErrorKind::AccessFile;
+        QTest::newRow("Access 2007 file") << ace << ADODB::ErrorKind::AccessFile;
         QByteArray fakeSqlite("SQLite format 3", 16);
         fakeSqlite += QByteArray(200, 'x');
-        QTest::newRow("damaged SQLite header") << fakeSqlite << "Ce fichier n'est pas une base de données.";
+        QTest::newRow("damaged SQLite header") << fakeSqlite << ADODB::ErrorKind::NotADatabase;
+        QTest::newRow("folder") << QByteArray("<folder>") << ADODB::ErrorKind::Folder;
+        QTest::newRow("named pipe, no writer") << QByteArray("<fifo>") << ADODB::ErrorKind::NotAFile;
+        QTest::newRow("socket") << QByteArray("<socket>") << ADODB::ErrorKind::NotAFile;
+        QTest::newRow("device") << QByteArray("<device>") << ADODB::ErrorKind::NotAFile;
+        QTest::newRow("word file at a path too long for the engine") << QByteArray("<long>")
+                                                                      << ADODB::ErrorKind::PathTooLong;
     }
 
     void failure()
     {
         QFETCH(QByteArray, content);
-        QFETCH(QString, expectedDescription);
+        QFETCH(ADODB::ErrorKind, kind);
         QTemporaryDir dir;
-        const QString path = QDir(dir.path()).filePath("BD.mdb");
-        if (content != "-") {
+        QString path = QDir(dir.path()).filePath("BD.mdb");
+        const QByteArray name = QFile::encodeName(path);
+        if (content == "<fifo>") {
+            QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        } else if (content == "<socket>") {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+        } else if (content == "<device>") {
+            path = QStringLiteral("/dev/zero");
+        } else if (content == "<folder>") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (content == "<long>") {
+            // Folders of 100 letters, five deep: past 504 bytes in all.
+            QString folder = dir.path();
+            for (int i = 0; i < 5; ++i)
+                folder += QLatin1Char('/') + QString(100, QLatin1Char(static_cast<char>('a' + i)));
+            QVERIFY(QDir().mkpath(folder));
+            const TempDatabase db(SmallWordList());
+            path = folder + QStringLiteral("/BD.mdb");
+            QVERIFY(QFile::copy(db.Path(), path));
+        } else if (content != "<missing>") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
+        const QFileInfo before(path);
         ScriptedPrompter prompter;
         ProviderOffer offer({"4.0"});
         bool ended = false;
+        QElapsedTimer timer;
+        timer.start();
         try {
             BD_Access97_Lib::OpenDatabase(path);
         } catch (const ProgramEnded& end) {
@@ -121,23 +161,91 @@ private slots:
             QCOMPARE(end.exitCode, 1);
         }
         QVERIFY(ended);
+        // At once: a pipe that no program writes into is not waited for.
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(ADODB::Err().Kind, kind);
         QCOMPARE(offer.asked.size(), 7);
         QCOMPARE(prompter.Boxes().size(), 1);
         const ScriptedPrompter::Box box = prompter.Boxes().first();
         QCOMPARE(box.title, QStringLiteral("Erreur"));
         QCOMPARE(box.flags, 48);
         QCOMPARE(box.text, QStringLiteral("Impossible d'ouvrir la base de données: ") + path
-                               + QStringLiteral("\r\n\r\nMoteur de base de données-->") + expectedDescription);
+                               + QStringLiteral("\r\n\r\nMoteur de base de données-->") + ADODB::Describe(kind));
         QVERIFY(!BD_Access97_Lib::IsOpen());
         // Opening never makes a file, and leaves one that is there as it was.
-        if (content == "-") {
+        if (content == "<missing>") {
             QVERIFY(!QFile::exists(path));
-        } else {
+        } else if (!content.startsWith('<')) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), content);
         }
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), content == "-" ? 0 : 1);
+        if (content != "<long>" && content != "<device>")
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+                     content == "<missing>" ? 0 : 1);
+        QCOMPARE(QFileInfo(path).lastModified(), before.lastModified());
+    }
+
+    // The file held by another program at start (a program writing to it,
+    // which keeps every reader out): the attempts wait once, at most five
+    // seconds in all, and the box then says the file is in use, not that
+    // a provider is missing. A lock let go before then is waited for.
+    void heldAtStart_data()
+    {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("held 7 s") << 7000 << false;
+        QTest::newRow("held 1.5 s") << 1500 << true;
+    }
+
+    void heldAtStart()
+    {
+        QFETCH(int, heldMs);
+        QFETCH(bool, opens);
+        TempDatabase db(SmallWordList());
+        QProcess holder;
+        holder.start(QStringLiteral("sqlite3"), {db.Path()});
+        QVERIFY(holder.waitForStarted());
+        holder.write(QStringLiteral("BEGIN EXCLUSIVE;\nSELECT 'held';\n.shell sleep %1\nCOMMIT;\n")
+                         .arg(heldMs / 1000.0)
+                         .toUtf8());
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+
+        ScriptedPrompter prompter;
+        ProviderOffer offer({"4.0"});
+        QElapsedTimer timer;
+        timer.start();
+        bool ended = false;
+        try {
+            BD_Access97_Lib::OpenDatabase(db.Path());
+        } catch (const ProgramEnded&) {
+            ended = true;
+        }
+        const qint64 elapsed = timer.elapsed();
+        holder.waitForFinished(20000);
+        QCOMPARE(ended, !opens);
+        QCOMPARE(BD_Access97_Lib::IsOpen(), opens);
+        if (opens) {
+            QCOMPARE(offer.asked.size(), 1);
+            QVERIFY(prompter.Boxes().isEmpty());
+            return;
+        }
+        QVERIFY2(elapsed < 6000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(offer.asked.size(), 7);
+        QCOMPARE(prompter.Boxes().size(), 1);
+        QCOMPARE(ADODB::Err().Kind, ADODB::ErrorKind::Busy);
+        QVERIFY(prompter.Boxes().first().text.endsWith(QStringLiteral("-->") + ADODB::Describe(ADODB::ErrorKind::Busy)));
+        QVERIFY(prompter.Boxes().first().text.contains(QStringLiteral("occupée")));
+    }
+
+    // Every text the user can be given for an error, against the table of
+    // expected texts.
+    void errorTexts()
+    {
+        for (const ExpectedText& expected : ExpectedTexts())
+            QCOMPARE(ADODB::Describe(expected.kind, expected.detail), expected.text);
     }
 
     void noProviderOffered()
@@ -148,8 +256,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, BD_Access97_Lib::OpenDatabase(db.Path()));
         QCOMPARE(offer.asked, Providers(kAllVersions));
         QCOMPARE(prompter.Boxes().size(), 1);
+        QCOMPARE(ADODB::Err().Kind, ADODB::ErrorKind::ProviderNotFound);
         QVERIFY(prompter.Boxes().first().text.endsWith(
-            QStringLiteral("\r\n\r\nADODB.Connection-->Le fournisseur « Microsoft.Jet.OLEDB.2.0 » est introuvable.")));
+            QStringLiteral("\r\n\r\nADODB.Connection-->")
+            + ADODB::Describe(ADODB::ErrorKind::ProviderNotFound, QStringLiteral("Microsoft.Jet.OLEDB.2.0"))));
     }
 
     void unreadableFile()
@@ -160,7 +270,8 @@ private slots:
         QFile::setPermissions(db.Path(), QFileDevice::WriteOwner);
         const QString text = BD_Access97_Lib::TryConnect(db.Path(), QStringLiteral("4.0"));
         QFile::setPermissions(db.Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QCOMPARE(text, QStringLiteral("Moteur de base de données-->Accès refusé : vous n'avez pas le droit de lire ce fichier."));
+        QCOMPARE(ADODB::Err().Kind, ADODB::ErrorKind::Unreadable);
+        QCOMPARE(text, QStringLiteral("Moteur de base de données-->") + ADODB::Describe(ADODB::ErrorKind::Unreadable));
     }
 
     void unusualFolders_data()

@@ -5,10 +5,13 @@
 
 #include "AdoError.h"
 
+#include <QMetaType>
 #include <QString>
 
 #include <utility>
 #include <vector>
+
+Q_DECLARE_METATYPE(ADODB::ErrorKind)
 
 struct ExpectedText {
     ADODB::ErrorKind kind;
