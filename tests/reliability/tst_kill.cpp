@@ -2,10 +2,11 @@
 // or of a stream of word additions. The largest batch spends most of its
 // time past the last available word, reading only; batches of 50 sentences,
 // which use up the fixture's words exactly, keep writing the Disponible
-// flags all the time, so that kills land in the middle of writes too. Afterwards the file must be sound,
-// every word the program had reported added must be in it once with its
-// type, and no other row may have changed, but for the Disponible flag that
-// the batch keeps rewriting.
+// flags all the time, so that kills land in the middle of writes too.
+// Afterwards the file must be sound, every word the program had reported
+// added must be in it once with its type, and no other row may have
+// changed; the Disponible flags must be those of the fixture or of a whole
+// batch, never of part of one.
 //
 // The kill delays come from a fixed seed so that a failing trial can be run
 // again; TAMBERLUNE_KILL_SEED chooses another sequence.
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,7 @@ class KillTest : public QObject {
     std::vector<StoredRow> fixtureRows_;
     int reportedInAll_ = 0;
     int storedUnreported_ = 0;
+    int wholeBatches_ = 0;
 
 private slots:
     void initTestCase()
@@ -62,6 +66,7 @@ private slots:
         QVERIFY2(reportedInAll_ > 0, "no trial got as far as adding a word");
         qInfo("%d word(s) reported added in all; %d trial(s) killed between storing a word and reporting it",
               reportedInAll_, storedUnreported_);
+        qInfo("%d batch trial(s) found the flags of a whole batch, the others those of the fixture", wholeBatches_);
     }
 
     void killed_data()
@@ -102,6 +107,23 @@ private slots:
         std::vector<StoredRow> added;
         const QString difference = worker::CompareWithFixture(fixtureRows_, rows, &added);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        if (work.at(0) == QLatin1String("batch")) {
+            // A batch is written whole or not at all: the flags are those of
+            // the fixture (all available) or those a whole batch leaves.
+            int used[4] = {0, 0, 0, 0};
+            for (const StoredRow& row : rows)
+                used[row.idType] += row.disponible == 0 ? 1 : 0;
+            const int sentences = work.size() > 1 ? work.at(1).toInt() : 32766;
+            const int nouns = std::min(2 * sentences, kWordsPerType);
+            const int verbs = std::min(sentences, kWordsPerType);
+            const bool untouched = used[Nom] == 0 && used[Adjectif] == 0 && used[Verbe] == 0;
+            const bool whole = used[Nom] == nouns && used[Adjectif] == nouns && used[Verbe] == verbs;
+            QVERIFY2(untouched || whole, qPrintable(QStringLiteral("%1 nouns, %2 adjectives, %3 verbs used")
+                                                        .arg(used[Nom])
+                                                        .arg(used[Adjectif])
+                                                        .arg(used[Verbe])));
+            wholeBatches_ += whole ? 1 : 0;
+        }
 
         const std::vector<ListedWord> reported = worker::Reported(helper.Lines(), QStringLiteral("ADDED"));
         reportedInAll_ += static_cast<int>(reported.size());

@@ -6,6 +6,7 @@
 
 #include "AdoError.h"
 #include "BD_Access97_Lib.h"
+#include "ExpectedTexts.h"
 #include "SentenceGenerator.h"
 #include "TempDatabase.h"
 #include "WordCounts.h"
@@ -30,14 +31,9 @@ namespace {
 
 enum class Harm { Deleted, Replaced, OverwrittenInPlace, TableMissing, ColumnMissing };
 
-const QString kGone = QStringLiteral("Le fichier de base de données a été supprimé, déplacé ou remplacé "
-                                     "pendant que le programme était ouvert.");
-const QString kNotADatabase = QStringLiteral("Ce fichier n'est pas une base de données.");
-const QString kReadOnly = QStringLiteral("La base de données est en lecture seule : impossible d'y écrire.");
+using ADODB::ErrorKind;
+using Kinds = QList<ErrorKind>;
 const QByteArray kUserText = "Liste de courses :\npain\nlait\nconfiture\n";
-
-// Longer than the interval at which the connection looks at its file.
-constexpr unsigned long kPastFileCheckMs = 150;
 
 QByteArray Contents(const QString& path)
 {
@@ -57,26 +53,27 @@ const QStringList kStatements{QStringLiteral("count"), QStringLiteral("add"), QS
 // The words "add" gives, a new one each time: Ajout1, Ajout2, ...
 int addedWords = 0;
 
-// Runs one; the description of the ADODB error it raised, or the empty text.
-QString Outcome(const QString& statement)
+// Runs one; the kind of the ADODB error it raised, or ErrorKind::None.
+ErrorKind Outcome(const QString& statement)
 {
     ADODB::Err().Clear();
-    try {
+    bool added = true;
+    const ErrorKind kind = KindRaisedBy([&] {
         if (statement == QLatin1String("count")) {
             CountWords();
         } else if (statement == QLatin1String("add")) {
-            if (AddWord(QStringLiteral("Ajout%1").arg(++addedWords), Adjectif).outcome != AddOutcome::Added)
-                return QStringLiteral("<not added>");
+            added = AddWord(QStringLiteral("Ajout%1").arg(++addedWords), Adjectif).outcome == AddOutcome::Added;
         } else {
             SentenceGenerator generator;
             generator.GenerateSentences(QStringLiteral("2"));
         }
-    } catch (const ADODB::AdoError& error) {
-        if (ADODB::Err().Description != error.Description())
-            return QStringLiteral("<the last-error record does not hold the error>");
-        return error.Description();
-    }
-    return QString();
+    });
+    // The last-error record holds the error.
+    if (ADODB::Err().Kind != kind)
+        return ErrorKind::Usage;
+    if (!added)
+        return ErrorKind::Duplicate;
+    return kind;
 }
 
 // The word file's table again, as it was made, with these rows.
@@ -151,6 +148,7 @@ private:
 }  // namespace
 
 Q_DECLARE_METATYPE(Harm)
+Q_DECLARE_METATYPE(QList<ADODB::ErrorKind>)
 
 class RuntimeFaultsTest : public QObject {
     Q_OBJECT
@@ -162,25 +160,22 @@ private slots:
     {
         QTest::addColumn<Harm>("harm");
         QTest::addColumn<QStringList>("failing");   // the statements that must fail
-        QTest::addColumn<QStringList>("accepted");  // the descriptions they may give
-        QTest::newRow("deleted") << Harm::Deleted << kStatements << QStringList{kGone};
-        QTest::newRow("replaced by a text file") << Harm::Replaced << kStatements << QStringList{kGone};
+        QTest::addColumn<Kinds>("accepted");  // the kinds of error they may give
+        QTest::newRow("deleted") << Harm::Deleted << kStatements << Kinds{ErrorKind::FileGone};
+        QTest::newRow("replaced by a text file") << Harm::Replaced << kStatements << Kinds{ErrorKind::FileGone};
         QTest::newRow("overwritten in place by a text file")
-            << Harm::OverwrittenInPlace << kStatements << QStringList{kGone, kNotADatabase};
-        QTest::newRow("table missing") << Harm::TableMissing << kStatements
-                                       << QStringList{QStringLiteral(
-                                              "La table « tblMots » est absente de la base de données.")};
+            << Harm::OverwrittenInPlace << kStatements << Kinds{ErrorKind::FileGone, ErrorKind::NotADatabase};
+        QTest::newRow("table missing") << Harm::TableMissing << kStatements << Kinds{ErrorKind::MissingTable};
         // Only the draw reads Disponible; counting and adding do without it.
         QTest::newRow("column missing") << Harm::ColumnMissing << QStringList{QStringLiteral("draw")}
-                                        << QStringList{QStringLiteral(
-                                               "La colonne « Disponible » est absente de la table.")};
+                                        << Kinds{ErrorKind::MissingColumn};
     }
 
     void harmedWhileOpen()
     {
         QFETCH(Harm, harm);
         QFETCH(QStringList, failing);
-        QFETCH(QStringList, accepted);
+        QFETCH(Kinds, accepted);
         const bool inPlace = harm == Harm::OverwrittenInPlace;
 
         TempDatabase db(SmallWordList());
@@ -188,7 +183,7 @@ private slots:
         // Some use first, so that the file's journal holds changes, as it
         // does in any session: a word added, then a batch drawn.
         QCOMPARE(AddWord(QStringLiteral("Renard"), Nom).outcome, AddOutcome::Added);
-        QCOMPARE(Outcome(QStringLiteral("draw")), QString());
+        QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
         const std::vector<StoredRow> rowsBefore = db.Rows();
 
         const QString path = db.Path();
@@ -214,23 +209,22 @@ private slots:
             break;
         }
         const bool userFile = harm == Harm::Replaced || inPlace;
-        QThread::msleep(kPastFileCheckMs);
 
         for (const QString& statement : kStatements) {
-            const QString outcome = Outcome(statement);
+            const ErrorKind outcome = Outcome(statement);
             if (!failing.contains(statement)) {
-                QCOMPARE(outcome, QString());
+                QCOMPARE(outcome, ErrorKind::None);
                 continue;
             }
-            QVERIFY2(accepted.contains(outcome), qPrintable(statement + QStringLiteral(": «") + outcome
-                                                            + QStringLiteral("»")));
+            QVERIFY2(accepted.contains(outcome), qPrintable(statement + QStringLiteral(": ")
+                                                            + QString::number(int(outcome))));
         }
         if (harm == Harm::TableMissing || harm == Harm::ColumnMissing) {
             // The table put back while the program runs: the next
             // statements work on the same connection.
             db.Exec(RebuildTable(rowsBefore));
             for (const QString& statement : kStatements)
-                QCOMPARE(Outcome(statement), QString());
+                QCOMPARE(Outcome(statement), ErrorKind::None);
             BD_Access97_Lib::ReleaseConnection();
             QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
             return;
@@ -272,9 +266,6 @@ private slots:
     {
         QTest::addColumn<bool>("killedFirst");
         QTest::newRow("while the program runs") << false;
-        // Not closed, the file still names the write-ahead journal, whose
-        // files stay beside it; the journal itself is empty, every word
-        // having been folded into the file.
         QTest::newRow("after the program ended without closing") << true;
     }
 
@@ -301,11 +292,11 @@ private slots:
             db.Open();
             QVERIFY(QFile::setPermissions(db.Path(), readOnly));
             addedWords = 0;
-            const QString whileOpen = Outcome(QStringLiteral("add"));
-            QVERIFY2(whileOpen.isEmpty() || whileOpen == kReadOnly, qPrintable(whileOpen));
-            QCOMPARE(Outcome(QStringLiteral("count")), QString());
+            const ErrorKind whileOpen = Outcome(QStringLiteral("add"));
+            QVERIFY(whileOpen == ErrorKind::None || whileOpen == ErrorKind::ReadOnly);
+            QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
             BD_Access97_Lib::ReleaseConnection();
-            if (whileOpen.isEmpty())
+            if (whileOpen == ErrorKind::None)
                 reported.push_back({Adjectif, QStringLiteral("Ajout1")});
         }
         for (const ListedWord& word : reported)
@@ -323,18 +314,16 @@ private slots:
         if (geteuid() == 0)
             qInfo("the superuser's right to write any file is set aside for this");
         db.Open();
-        QCOMPARE(Outcome(QStringLiteral("count")), QString());
-        QCOMPARE(Outcome(QStringLiteral("add")), kReadOnly);
-        QCOMPARE(Outcome(QStringLiteral("draw")), kReadOnly);
-        QCOMPARE(Outcome(QStringLiteral("count")), QString());
+        QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
+        QCOMPARE(Outcome(QStringLiteral("add")), ErrorKind::ReadOnly);
+        QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::ReadOnly);
+        QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
         BD_Access97_Lib::ReleaseConnection();
         QCOMPARE(db.Bytes(), bytes);
 
         QVERIFY(QFile::setPermissions(db.Path(), writable));
         db.Open();
-        // The journals that the read-only session left read-only do not keep
-        // the file, writable again, read-only.
-        QCOMPARE(Outcome(QStringLiteral("add")), QString());
+        QCOMPARE(Outcome(QStringLiteral("add")), ErrorKind::None);
         BD_Access97_Lib::ReleaseConnection();
         QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
         for (const ListedWord& word : reported)
