@@ -66,7 +66,7 @@ QString Describe(ErrorKind kind, const QString& detail)
                                   "données numérote elle-même (ID INTEGER PRIMARY KEY).");
         if (detail.compare(QLatin1String("IDType"), Qt::CaseInsensitive) == 0)
             return QStringLiteral("La colonne « IDType » de la table tblMots doit contenir des nombres entiers "
-                                  "(1, 2 ou 3), pas du texte.");
+                                  "(1, 2 ou 3).");
         if (detail.compare(QLatin1String("Mot"), Qt::CaseInsensitive) == 0)
             return QStringLiteral("La colonne « Mot » de la table tblMots doit contenir du texte.");
         return QStringLiteral("La colonne « %1 » de la table tblMots doit avoir une valeur par défaut : le "
@@ -116,6 +116,10 @@ ErrorKind KindOf(int resultCode, const QString& message, QString& detail, const 
     case SQLITE_READONLY:
         if (resultCode == SQLITE_READONLY_DBMOVED)
             return ErrorKind::FileGone;
+        if (resultCode == SQLITE_READONLY_DIRECTORY && !path.isEmpty()) {
+            detail = QFileInfo(path).absolutePath();
+            return ErrorKind::ReadOnlyFolder;
+        }
         return ErrorKind::ReadOnly;
     case SQLITE_PERM:
     case SQLITE_AUTH:

@@ -14,9 +14,18 @@
 #include "WordTable.h"
 #include "WorkerRun.h"
 
+#include "EngineErrors.h"
+#include "StatementActivity.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+#include <QtEndian>
 
 #include <cstdio>
 
@@ -145,9 +154,92 @@ private:
 #endif
 };
 
+
+// The file's change counter, which the engine raises at every commit.
+quint32 ChangeCounter(const QByteArray& bytes)
+{
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(bytes.constData()) + 24);
+}
+
+// The words of the rows, in order.
+QStringList Words(const std::vector<StoredRow>& rows)
+{
+    QStringList words;
+    for (const StoredRow& row : rows)
+        words << row.mot;
+    return words;
+}
+
+// Another program on the file, the engine's own shell, that holds a read
+// transaction for `ms` milliseconds from the moment Start returns.
+class Reader {
+public:
+    bool Start(const QString& path, int ms)
+    {
+        process_.start(QStringLiteral("sqlite3"), {path});
+        if (!process_.waitForStarted(10000))
+            return false;
+        process_.write(QStringLiteral("BEGIN;\nSELECT count(*) FROM tblMots;\n.shell sleep %1\nCOMMIT;\n")
+                           .arg(ms / 1000.0)
+                           .toUtf8());
+        process_.closeWriteChannel();
+        return process_.waitForReadyRead(10000);
+    }
+    bool Finish() { return process_.waitForFinished(30000); }
+    ~Reader()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(10000);
+        }
+    }
+
+private:
+    QProcess process_;
+};
+
+// Counts what the statements tell the windows while it lives.
+struct ActivityCount {
+    int waiting = 0;
+    int running = 0;
+    int finished = 0;
+    ActivityCount()
+    {
+        StatementActivity::SetObserver([this](StatementActivity::Event event) {
+            switch (event) {
+            case StatementActivity::Event::Waiting:
+                ++waiting;
+                break;
+            case StatementActivity::Event::Running:
+                ++running;
+                break;
+            case StatementActivity::Event::Finished:
+                ++finished;
+                break;
+            }
+        });
+    }
+    ~ActivityCount() { StatementActivity::SetObserver({}); }
+};
+
+// Whether the folder refuses new files to this thread.
+bool FolderRefusesFiles(const QString& folder)
+{
+    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/probe"));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return false;
+}
+
+enum class Ending { Closed, KilledInABatch, KilledAfterAnAddition };
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Harm)
+Q_DECLARE_METATYPE(Ending)
 Q_DECLARE_METATYPE(QList<ADODB::ErrorKind>)
 
 class RuntimeFaultsTest : public QObject {
@@ -328,6 +420,246 @@ private slots:
         QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
         for (const ListedWord& word : reported)
             QVERIFY2(worker::Occurrences(db.Rows(), word) == 1, qPrintable(word.word));
+    }
+
+    // A backup copied over the open file (cp writes into the same file, in
+    // place). The program must go on with the restored words, never with
+    // pages it kept of the file before, even when the backup carries the
+    // same change counter and size as the file it replaces.
+    void restoredWithCopy_data()
+    {
+        QTest::addColumn<bool>("sameCounter");
+        QTest::newRow("backup taken before the last addition") << false;
+        QTest::newRow("other list with the same change counter and size") << true;
+    }
+
+    void restoredWithCopy()
+    {
+        QFETCH(bool, sameCounter);
+        TempDatabase db(SmallWordList());
+        db.Open();
+        QCOMPARE(AddWord(QStringLiteral("Avant"), Nom).outcome, AddOutcome::Added);
+        QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
+        QTemporaryDir elsewhere;
+        const QString backupPath = elsewhere.filePath(QStringLiteral("sauvegarde.mdb"));
+        QVERIFY(QFile::copy(db.Path(), backupPath));
+        if (sameCounter) {
+            // One commit in the copy, one in the open file: the same counter.
+            sqlite3* other = nullptr;
+            QCOMPARE(sqlite3_open(backupPath.toUtf8().constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "INSERT INTO tblMots (Mot, IDType) VALUES ('Sauvé', 1)", nullptr, nullptr,
+                                  nullptr),
+                     SQLITE_OK);
+            sqlite3_close(other);
+        }
+        QCOMPARE(AddWord(QStringLiteral("Perdu"), Nom).outcome, AddOutcome::Added);
+        const QByteArray backup = Contents(backupPath);
+        if (sameCounter) {
+            QCOMPARE(ChangeCounter(backup), ChangeCounter(db.Bytes()));
+            QCOMPARE(backup.size(), db.Bytes().size());
+        }
+        QVERIFY(WriteFile(db.Path(), backup));
+
+        QCOMPARE(AddWord(QStringLiteral("Nouveau"), Nom).outcome, AddOutcome::Added);
+        QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
+        const WordCounts counts = CountWords();
+        BD_Access97_Lib::CloseDatabase();
+        BD_Access97_Lib::ReleaseConnection();
+
+        QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
+        QStringList expected;
+        for (const ListedWord& word : SmallWordList())
+            expected << word.word;
+        expected << QStringLiteral("Avant");
+        if (sameCounter)
+            expected << QStringLiteral("Sauvé");
+        expected << QStringLiteral("Nouveau");
+        QCOMPARE(Words(db.Rows()), expected);
+        QCOMPARE(counts.noms + counts.adjectifs + counts.verbes, int(expected.size()));
+    }
+
+    // Another program reads the file, in a transaction, while a word is
+    // added: the addition waits for it, telling the windows so, and the
+    // word is in BD.mdb itself once reported added: moved away and the
+    // program closed, the file holds it. A reader that stays longer than
+    // the wait makes the addition fail as busy, and then nothing is added.
+    void foreignReaderDuringAnAddition_data()
+    {
+        QTest::addColumn<int>("readMs");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("reader for 1.5 s") << 1500 << true;
+        QTest::newRow("reader for 7 s") << 7000 << false;
+    }
+
+    void foreignReaderDuringAnAddition()
+    {
+        QFETCH(int, readMs);
+        QFETCH(bool, added);
+        TempDatabase db(SmallWordList());
+        db.Open();
+        Reader reader;
+        QVERIFY(reader.Start(db.Path(), readMs));
+        ErrorKind kind = ErrorKind::None;
+        int waiting = 0;
+        int finished = 0;
+        {
+            const ActivityCount activity;
+            addedWords = 0;
+            kind = Outcome(QStringLiteral("add"));
+            waiting = activity.waiting;
+            finished = activity.finished;
+        }
+        QVERIFY(reader.Finish());
+        QCOMPARE(kind, added ? ErrorKind::None : ErrorKind::Busy);
+        QVERIFY(waiting > 0);
+        QVERIFY(finished > 0);
+
+        QTemporaryDir elsewhere;
+        const QString moved = elsewhere.filePath(QStringLiteral("BD.mdb"));
+        QVERIFY(QFile::rename(db.Path(), moved));
+        BD_Access97_Lib::CloseDatabase();
+        BD_Access97_Lib::ReleaseConnection();
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("BD.mdb")});
+        QVERIFY(QFile::rename(moved, db.Path()));
+        QCOMPARE(worker::Occurrences(db.Rows(), {Adjectif, QStringLiteral("Ajout1")}), added ? 1 : 0);
+        QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
+    }
+
+    // The file alone, copied after the program closed or was killed, into
+    // a folder that cannot be written (a CD, a read-only share): it opens
+    // and is read; writing is refused, naming the folder when only the
+    // folder is read-only.
+    void copiedAloneToAReadOnlyFolder_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<bool>("fileWritable");
+        QTest::newRow("closed, file read-only too") << Ending::Closed << false;
+        QTest::newRow("closed, file writable") << Ending::Closed << true;
+        QTest::newRow("killed in a batch, file read-only too") << Ending::KilledInABatch << false;
+        QTest::newRow("killed in a batch, file writable") << Ending::KilledInABatch << true;
+        QTest::newRow("killed after an addition, file read-only too") << Ending::KilledAfterAnAddition << false;
+        QTest::newRow("killed after an addition, file writable") << Ending::KilledAfterAnAddition << true;
+    }
+
+    void copiedAloneToAReadOnlyFolder()
+    {
+        QFETCH(Ending, ending);
+        QFETCH(bool, fileWritable);
+        TempDatabase db(worker::ManyWords(100));
+        switch (ending) {
+        case Ending::Closed:
+            db.Open();
+            QCOMPARE(Outcome(QStringLiteral("add")), ErrorKind::None);
+            QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
+            BD_Access97_Lib::CloseDatabase();
+            BD_Access97_Lib::ReleaseConnection();
+            break;
+        case Ending::KilledInABatch:
+        case Ending::KilledAfterAnAddition: {
+            const bool batch = ending == Ending::KilledInABatch;
+            worker::Worker helper(batch ? QStringList{db.Path(), QStringLiteral("batch")}
+                                        : QStringList{db.Path(), QStringLiteral("addstop"), QStringLiteral("Tue")});
+            helper.Start();
+            QVERIFY2(helper.Started() && helper.WaitReady(30000), qPrintable(helper.Errors()));
+            if (batch) {
+                helper.Gather(150);
+                helper.Kill();
+            } else {
+                QVERIFY2(helper.Finish(30000), qPrintable(helper.Errors()));
+            }
+            break;
+        }
+        }
+        const std::vector<StoredRow> rows = db.Rows();
+
+        QTemporaryDir place;
+        const QString folder = place.filePath(QStringLiteral("lecture seule"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString copy = folder + QStringLiteral("/BD.mdb");
+        QVERIFY(QFile::copy(db.Path(), copy));
+        const QFileDevice::Permissions readable =
+            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(copy, fileWritable ? readable | QFileDevice::WriteOwner : readable));
+        QVERIFY(QFile::setPermissions(folder, readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                  | QFileDevice::ExeOther));
+        struct Restore {
+            QString folder;
+            ~Restore() { QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+        } restore{folder};
+        const NoOverride noOverride;
+        if (!FolderRefusesFiles(folder))
+            QSKIP("file permissions cannot be made to bind this process");
+
+        const QString error = BD_Access97_Lib::TryConnect(copy, QStringLiteral("4.0"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const WordCounts counts = CountWords();
+        QCOMPARE(size_t(counts.noms + counts.adjectifs + counts.verbes), rows.size());
+        QString description;
+        const ErrorKind kind = KindRaisedBy([] { AddWord(QStringLiteral("Refusé"), Nom); }, &description);
+        QCOMPARE(kind, fileWritable ? ErrorKind::ReadOnlyFolder : ErrorKind::ReadOnly);
+        if (fileWritable)
+            QCOMPARE(description, ADODB::Describe(ErrorKind::ReadOnlyFolder, QFileInfo(folder).absoluteFilePath()));
+        QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
+        BD_Access97_Lib::ReleaseConnection();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("BD.mdb")});
+    }
+
+    // Word files of the user's own whose layout the statements cannot work
+    // with: the first statement that fails because of it names the column
+    // and what it needs.
+    void foreignLayouts_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("failing");  // the first of add, draw, count to fail; empty: none
+        QTest::addColumn<QString>("column");
+        const QString rest = QStringLiteral(" Mot TEXT, IDType SMALLINT, Disponible BOOLEAN DEFAULT 1)");
+        QTest::newRow("ID a plain integer column")
+            << QStringLiteral("CREATE TABLE tblMots (ID INTEGER,") + rest << "draw" << "ID";
+        QTest::newRow("ID required but not numbered")
+            << QStringLiteral("CREATE TABLE tblMots (ID INTEGER NOT NULL,") + rest << "add" << "ID";
+        QTest::newRow("ID a text key") << QStringLiteral("CREATE TABLE tblMots (ID TEXT PRIMARY KEY,") + rest << "draw"
+                                       << "ID";
+        QTest::newRow("Disponible required, no default")
+            << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot TEXT, IDType SMALLINT, Disponible BOOLEAN NOT NULL)"
+            << "add" << "Disponible";
+        QTest::newRow("IDType a blob, strict table")
+            << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot TEXT, IDType BLOB, Disponible INTEGER DEFAULT 1) STRICT"
+            << "add" << "IDType";
+        QTest::newRow("Mot a number, strict table")
+            << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot INTEGER, IDType INTEGER, Disponible INTEGER DEFAULT 1) "
+               "STRICT"
+            << "add" << "Mot";
+        // Stored and compared as text, the type numbers still match.
+        QTest::newRow("IDType text") << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot TEXT, IDType TEXT, "
+                                        "Disponible BOOLEAN DEFAULT 1)"
+                                     << "" << "";
+        QTest::newRow("IDType text, strict table")
+            << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot TEXT, IDType TEXT, Disponible INTEGER DEFAULT 1) STRICT"
+            << "" << "";
+    }
+
+    void foreignLayouts()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, failing);
+        QFETCH(QString, column);
+        TempDatabase db;
+        db.Exec(QStringLiteral("DROP TABLE tblMots; ") + table);
+        db.Open();
+        addedWords = 0;
+        QString firstFailing;
+        for (const QString& statement : {QStringLiteral("add"), QStringLiteral("draw"), QStringLiteral("count")}) {
+            const ErrorKind kind = Outcome(statement);
+            if (kind == ErrorKind::None)
+                continue;
+            firstFailing = statement;
+            QCOMPARE(kind, ErrorKind::Layout);
+            QCOMPARE(ADODB::Err().Description, ADODB::Describe(ErrorKind::Layout, column));
+            break;
+        }
+        QCOMPARE(firstFailing, failing);
+        BD_Access97_Lib::ReleaseConnection();
+        QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
     }
 };
 

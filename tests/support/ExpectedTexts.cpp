@@ -41,8 +41,7 @@ const std::vector<ExpectedText>& ExpectedTexts()
          QStringLiteral("La colonne « ID » de la table tblMots doit être une clé entière que la base de données "
                         "numérote elle-même (ID INTEGER PRIMARY KEY).")},
         {ErrorKind::Layout, QStringLiteral("IDType"),
-         QStringLiteral("La colonne « IDType » de la table tblMots doit contenir des nombres entiers (1, 2 ou 3), "
-                        "pas du texte.")},
+         QStringLiteral("La colonne « IDType » de la table tblMots doit contenir des nombres entiers (1, 2 ou 3).")},
         {ErrorKind::Layout, QStringLiteral("Mot"),
          QStringLiteral("La colonne « Mot » de la table tblMots doit contenir du texte.")},
         {ErrorKind::Layout, QStringLiteral("Disponible"),
