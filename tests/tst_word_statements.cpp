@@ -3,12 +3,16 @@
 
 #include "AdoError.h"
 #include "BD_Access97_Lib.h"
+#include "EngineErrors.h"
+#include "ExpectedTexts.h"
+#include "StatementActivity.h"
 #include "ScriptedPrompter.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
 #include "WriteTransaction.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -220,11 +224,12 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("statement");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("table") << "DROP TABLE tblMots" << WordTable::CountType(Nom)
-                               << "La table « tblMots » est absente de la base de données.";
+        QTest::addColumn<ADODB::ErrorKind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("table") << "DROP TABLE tblMots" << WordTable::CountType(Nom) << ADODB::ErrorKind::MissingTable
+                               << "tblMots";
         QTest::newRow("column") << "ALTER TABLE tblMots DROP COLUMN Disponible" << WordTable::SelectAvailable(Nom)
-                                << "La colonne « Disponible » est absente de la table.";
+                                << ADODB::ErrorKind::MissingColumn << "Disponible";
     }
 
     void missingTableOrColumn()
@@ -234,7 +239,11 @@ private slots:
         BD_Access97_Lib::ReleaseConnection();
         db_->Exec(QStringLiteral("DROP INDEX idxMotsTypeDisponible; ") + change);
         db_->Open();
-        QTEST(ErrorOf([&] { RunQuery(statement); }), "expected");
+        QFETCH(ADODB::ErrorKind, kind);
+        QFETCH(QString, name);
+        QString description;
+        QCOMPARE(KindRaisedBy([&] { RunQuery(statement); }, &description), kind);
+        QCOMPARE(description, ADODB::Describe(kind, name));
         QCOMPARE(db_->IntegrityCheck(), QStringLiteral("ok"));
     }
 
@@ -329,6 +338,65 @@ private slots:
 #endif
     }
 
+    // A file left in write-ahead mode (by another program, or an older
+    // version of this one) is switched back to the rollback journal when
+    // it is opened, and closed it stands alone.
+    void fileInWriteAheadModeSwitchedBack()
+    {
+        BD_Access97_Lib::ReleaseConnection();
+        db_->Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        QCOMPARE(int(db_->Bytes().at(18)), 2);
+        db_->Open();
+        QCOMPARE(int(db_->Bytes().at(18)), 1);
+        QCOMPARE(int(db_->Bytes().at(19)), 1);
+        RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Loup")});
+        QCOMPARE(QDir(db_->Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"BD.mdb"});
+        BD_Access97_Lib::CloseDatabase();
+        QCOMPARE(QDir(db_->Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"BD.mdb"});
+        QCOMPARE(db_->Rows().size(), size_t(16));
+    }
+
+    // A statement that runs long tells the windows, every few milliseconds
+    // once it has run a tenth of a second, and then that it is done; the
+    // short ones tell nothing.
+    void longStatementTellsItRuns()
+    {
+        QList<StatementActivity::Event> events;
+        StatementActivity::SetObserver([&](StatementActivity::Event event) { events << event; });
+        RunQuery(WordTable::CountType(Nom));
+        const QList<StatementActivity::Event> quiet = events;
+        QElapsedTimer timer;
+        timer.start();
+        RunQuery(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) "
+                                "SELECT count(*) AS Compte FROM n"));
+        const qint64 elapsed = timer.elapsed();
+        StatementActivity::SetObserver({});
+        QVERIFY(quiet.isEmpty());
+        if (elapsed < 150)
+            QSKIP("the statement ran too fast to be long here");
+        QVERIFY(events.size() >= 2);
+        QCOMPARE(events.count(StatementActivity::Event::Running), events.size() - 1);
+        QCOMPARE(events.back(), StatementActivity::Event::Finished);
+    }
+
+    // The path of the file may be as long as the engine takes.
+    void longestPathOpens()
+    {
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        while (QFile::encodeName(folder).size() + 1 + 100 + 7 < 504)
+            folder += QLatin1Char('/') + QString(100, QLatin1Char('d'));
+        QVERIFY(QDir().mkpath(folder));
+        const int pad = 504 - int(QFile::encodeName(folder).size()) - 1 - 6;
+        const QString path = folder + QLatin1Char('/') + QString(pad, QLatin1Char('x')) + QStringLiteral("BD.mdb");
+        QCOMPARE(QFile::encodeName(path).size(), 504);
+        QVERIFY(QFile::copy(db_->Path(), path));
+        BD_Access97_Lib::ReleaseConnection();
+        QCOMPARE(BD_Access97_Lib::TryConnect(path, QStringLiteral("4.0")), QString());
+        RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Loup")});
+        QCOMPARE(Count(Nom), 7);
+    }
+
     void readOnlyFileUnchanged()
     {
         if (geteuid() == 0)
@@ -338,10 +406,9 @@ private slots:
         QFile::setPermissions(db_->Path(), QFileDevice::ReadOwner);
         db_->Open();
         QCOMPARE(RunQuery(WordTable::CountType(Nom)).Fields().Item(QStringLiteral("Compte")).Value().toInt32(), 6);
-        QCOMPARE(ErrorOf([] { RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Loup")}); }),
-                 QStringLiteral("La base de données est en lecture seule : impossible d'y écrire."));
-        QCOMPARE(ErrorOf([] { RunQuery(WordTable::DeleteAll()); }),
-                 QStringLiteral("La base de données est en lecture seule : impossible d'y écrire."));
+        QCOMPARE(KindRaisedBy([] { RunQuery(WordTable::InsertWord(Nom), {QStringLiteral("Loup")}); }),
+                 ADODB::ErrorKind::ReadOnly);
+        QCOMPARE(KindRaisedBy([] { RunQuery(WordTable::DeleteAll()); }), ADODB::ErrorKind::ReadOnly);
         BD_Access97_Lib::CloseDatabase();
         QFile::setPermissions(db_->Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(db_->Bytes(), before);
