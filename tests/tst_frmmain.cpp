@@ -3,6 +3,7 @@
 
 #include "AccessibleName.h"
 #include "BD_Access97_Lib.h"
+#include "EngineErrors.h"
 #include "ScriptedPrompter.h"
 #include "StatementActivity.h"
 #include "StatementLog.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -160,15 +162,14 @@ private slots:
     }
 
     // Once the window waits for the user again, the batch's changes are in
-    // BD.mdb itself and the journal beside it is empty: ended by Fermer now,
-    // the program leaves nothing to be applied to another file.
+    // BD.mdb itself and no journal stands beside it: ended by Fermer now,
+    // the program leaves the file standing alone.
     void journalEmptyWhenIdle()
     {
         Count()->setText(QStringLiteral("3"));
         Generate()->click();
-        QCoreApplication::processEvents();
-        const QFileInfo journal(db_->Path() + QStringLiteral("-wal"));
-        QVERIFY(!journal.exists() || journal.size() == 0);
+        QCOMPARE(QDir(QFileInfo(db_->Path()).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("BD.mdb")});
     }
 
     void ctrlEnterTypesALine()
@@ -232,13 +233,16 @@ private slots:
     }
 
     // A statement failing half-way through the batch: no sentence is
-    // written, one box tells it, and the file is sound.
+    // written, one box tells it, the flags are as they were before the
+    // batch, and the file is sound.
     void failingHalfWay()
     {
+        db_->Exec(QStringLiteral("UPDATE tblMots SET Disponible = 0 WHERE ID % 2 = 0"));
+        const auto before = db_->Rows();
         int seen = 0;
         BD_Access97_Lib::SetStatementObserver([&](const QString&) {
             if (++seen == 7)
-                db_->Exec(QStringLiteral("DROP TABLE tblMots"));
+                ADODB::RaiseKind(ADODB::ErrorKind::InputOutput);
         });
         prompter_->Answer(vbOK);
         Generate()->click();
@@ -247,6 +251,7 @@ private slots:
         QCOMPARE(prompter_->Boxes().size(), 1);
         QCOMPARE(prompter_->Boxes()[0].flags, 48);
         QCOMPARE(Sentences()->toPlainText(), QString());
+        QCOMPARE(db_->Rows(), before);
         QCOMPARE(db_->IntegrityCheck(), QStringLiteral("ok"));
     }
 
