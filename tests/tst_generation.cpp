@@ -1,6 +1,7 @@
 // The word draw and the sentence batch on small word files.
 
 #include "BD_Access97_Lib.h"
+#include "EngineErrors.h"
 #include "SentenceCount.h"
 #include "SentenceGenerator.h"
 #include "StatementLog.h"
@@ -264,6 +265,48 @@ private slots:
 
     // A count that cannot be used is reported on its own, after the reset and
     // before any sentence.
+    // A batch given up part-way, by a failing statement or by any other
+    // exception (the user giving up, say), is undone whole: the flags are
+    // as they were before it.
+    void batchGivenUpPartWay_data()
+    {
+        QTest::addColumn<bool>("engineError");
+        QTest::newRow("a statement fails") << true;
+        QTest::newRow("another exception") << false;
+    }
+
+    void batchGivenUpPartWay()
+    {
+        QFETCH(bool, engineError);
+        struct GivenUp {};
+        TempDatabase db(NumberedWords(10, 10, 10));
+        db.Open();
+        db.Exec(QStringLiteral("UPDATE tblMots SET Disponible = 0 WHERE ID % 3 = 0"));
+        const std::vector<StoredRow> before = db.Rows();
+        int seen = 0;
+        BD_Access97_Lib::SetStatementObserver([&](const QString&) {
+            if (++seen < 30)
+                return;
+            if (engineError)
+                ADODB::RaiseKind(ADODB::ErrorKind::DiskFull);
+            throw GivenUp{};
+        });
+        bool stopped = false;
+        try {
+            generator_.GenerateSentences(QStringLiteral("5"));
+        } catch (const ADODB::AdoError& error) {
+            stopped = engineError && error.Kind() == ADODB::ErrorKind::DiskFull;
+        } catch (const GivenUp&) {
+            stopped = !engineError;
+        }
+        BD_Access97_Lib::SetStatementObserver({});
+        QVERIFY(stopped);
+        QCOMPARE(db.Rows(), before);
+        // The connection goes on with the next batch.
+        QCOMPARE(generator_.GenerateSentences(QStringLiteral("2")).count(QStringLiteral("\r\n")), 1);
+        QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
+    }
+
     void badCounts_data()
     {
         QTest::addColumn<QString>("count");
