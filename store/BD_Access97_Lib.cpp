@@ -92,7 +92,7 @@ ADODB::Recordset RunQuery(const QString& sql)
         statementObserver(sql);
     // The draw marks a word used thousands of times in a batch, each time
     // with another key: one prepared form serves them all.
-    QByteArray form;
+    QString form;
     qint64 key = 0;
     if (WordTable::KeyedForm(sql, form, key))
         return ADODB::Recordset::FromRows(ActiveConnection().Execute(form, key));

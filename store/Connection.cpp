@@ -63,9 +63,10 @@ void Tell(Event event) noexcept
 struct Connection::Cache {
     static constexpr size_t kCapacity = 10;
     struct Entry {
-        QByteArray sql;
+        QString sql;
         sqlite3_stmt* stmt;
-        int lastRows;  // rows it gave the last time it ran
+        int lastRows;       // rows it gave the last time it ran
+        QStringList names;  // of its columns, once it has run
     };
     std::vector<Entry> entries;
 
@@ -77,7 +78,7 @@ struct Connection::Cache {
         entries.clear();
     }
 
-    Entry* Find(const QByteArray& sql)
+    Entry* Find(const QString& sql)
     {
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].sql == sql) {
@@ -90,13 +91,13 @@ struct Connection::Cache {
         return nullptr;
     }
 
-    Entry& Add(const QByteArray& sql, sqlite3_stmt* stmt)
+    Entry& Add(const QString& sql, sqlite3_stmt* stmt)
     {
         if (entries.size() >= kCapacity) {
             sqlite3_finalize(entries.back().stmt);
             entries.pop_back();
         }
-        entries.insert(entries.begin(), Entry{sql, stmt, 0});
+        entries.insert(entries.begin(), Entry{sql, stmt, 0, {}});
         return entries.front();
     }
 };
@@ -260,14 +261,14 @@ void Connection::Close()
         RaiseEngineError(nullptr, rc);
 }
 
-ResultRows Connection::Execute(const QByteArray& sql, const QStringList& texts)
+ResultRows Connection::Execute(const QString& sql, const QStringList& texts)
 {
     Binding binding;
     binding.texts = &texts;
     return Run(sql, binding);
 }
 
-ResultRows Connection::Execute(const QByteArray& sql, qint64 number)
+ResultRows Connection::Execute(const QString& sql, qint64 number)
 {
     Binding binding;
     binding.hasNumber = true;
@@ -275,7 +276,7 @@ ResultRows Connection::Execute(const QByteArray& sql, qint64 number)
     return Run(sql, binding);
 }
 
-ResultRows Connection::Run(const QByteArray& sql, const Binding& binding)
+ResultRows Connection::Run(const QString& sql, const Binding& binding)
 {
     if (!db_)
         Raise(adErrInvalidConnection, RecordsetSource(), QStringLiteral("La connexion n'est pas ouverte."));
@@ -284,7 +285,8 @@ ResultRows Connection::Run(const QByteArray& sql, const Binding& binding)
     if (!entry) {
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &stmt, &tail);
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
         if (rc != SQLITE_OK)
             RaiseEngineError(db_, rc, path_);
         if (!stmt)
@@ -383,9 +385,14 @@ ResultRows Connection::Run(const QByteArray& sql, const Binding& binding)
         result.affected = sqlite3_changes(db_);
         return result;
     }
-    result.names.reserve(columns);
-    for (int c = 0; c < columns; ++c)
-        result.names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    // The same statement gives the same columns; they are named again when
+    // the engine prepared it anew for a changed table.
+    if (entry->names.size() != columns) {
+        entry->names.clear();
+        for (int c = 0; c < columns; ++c)
+            entry->names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    }
+    result.names = entry->names;
     return result;
 }
 

@@ -51,9 +51,9 @@ public:
 
     // Runs one statement, with one text value bound to each marker, in
     // order, and returns its whole result.
-    ResultRows Execute(const QByteArray& sql, const QStringList& texts = QStringList());
+    ResultRows Execute(const QString& sql, const QStringList& texts = QStringList());
     // The same for a statement whose one marker takes a whole number.
-    ResultRows Execute(const QByteArray& sql, qint64 number);
+    ResultRows Execute(const QString& sql, qint64 number);
 
     // One transaction that writes: the file is held for writing from the
     // start, so that no other program changes it until it ends. Nested
@@ -71,7 +71,7 @@ private:
     struct Binding;
     // Opens and checks the file; keeps the handle only when `keep` is set.
     void OpenEngine(const QString& path, bool keep);
-    ResultRows Run(const QByteArray& sql, const Binding& binding);
+    ResultRows Run(const QString& sql, const Binding& binding);
     // A statement of the layer's own, such as BEGIN.
     void RunPlain(const char* sql);
     static int OnBusy(void* self, int attempt);

@@ -134,7 +134,7 @@ void Recordset::Run(const QString& source, Connection& connection, const QString
               QStringLiteral("Seuls les jeux d'enregistrements statiques à verrouillage optimiste sont pris en charge."));
     if (!connection.IsOpen())
         Raise(adErrInvalidConnection, RecordsetSource(), QStringLiteral("La connexion n'est pas ouverte."));
-    Take(connection.Execute(source.toUtf8(), parameters ? *parameters : QStringList()));
+    Take(connection.Execute(source, parameters ? *parameters : QStringList()));
 }
 
 Recordset Recordset::FromRows(ResultRows rows)

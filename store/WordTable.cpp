@@ -8,8 +8,12 @@ namespace WordTable {
 // fixed piece that ends with a space.
 QString SelectAvailable(qint16 wordType)
 {
-    return QStringLiteral("Select Mot, id from tblMots Where Disponible = true AND IDType = ")
-        + QString::number(wordType);
+    // The draw asks for these thousands of times in a batch.
+    static const QString piece = QStringLiteral("Select Mot, id from tblMots Where Disponible = true AND IDType = ");
+    static const QString texts[] = {piece + QLatin1Char('1'), piece + QLatin1Char('2'), piece + QLatin1Char('3')};
+    if (wordType >= Nom && wordType <= Verbe)
+        return texts[wordType - Nom];
+    return piece + QString::number(wordType);
 }
 
 namespace {
@@ -27,23 +31,27 @@ qint32 KeyOf(const ADODB::Value& id)
 
 QString MarkUsed(qint32 id) { return MarkUsedPiece() + QString::number(id); }
 
-bool KeyedForm(const QString& sql, QByteArray& form, qint64& key)
+bool KeyedForm(const QString& sql, QString& form, qint64& key)
 {
     static const QString piece = MarkUsedPiece();
-    static const QByteArray keyed = (piece + QStringLiteral("?1")).toUtf8();
-    if (!sql.startsWith(piece))
+    static const QString keyed = piece + QStringLiteral("?1");
+    const qsizetype digits = sql.size() - piece.size();
+    if (digits < 1 || digits > 10 || !sql.startsWith(piece))
         return false;
     // Plain decimal digits, as MarkUsed writes them.
-    const QStringView digits = QStringView(sql).mid(piece.size());
-    if (digits.isEmpty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == QLatin1Char('0')))
+    const QChar* digit = sql.constData() + piece.size();
+    if (digits > 1 && *digit == QLatin1Char('0'))
         return false;
-    for (const QChar c : digits) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    qint64 value = 0;
+    for (qsizetype i = 0; i < digits; ++i) {
+        const char16_t c = digit[i].unicode();
+        if (c < u'0' || c > u'9')
             return false;
+        value = value * 10 + (c - u'0');
     }
-    key = digits.toLongLong();
-    if (key > 2147483647)
+    if (value > 2147483647)
         return false;
+    key = value;
     form = keyed;
     return true;
 }

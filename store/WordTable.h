@@ -3,7 +3,6 @@
 
 #include "Recordset.h"
 
-#include <QByteArray>
 #include <QString>
 
 // The type of a word, as stored in the column IDType.
@@ -21,7 +20,7 @@ qint32 KeyOf(const ADODB::Value& id);
 QString MarkUsed(qint32 id);
 // When `sql` is a MarkUsed statement: the same with a marker in place of
 // the key, and the key.
-bool KeyedForm(const QString& sql, QByteArray& form, qint64& key);
+bool KeyedForm(const QString& sql, QString& form, qint64& key);
 // Marks every word available.
 QString MarkAllAvailable();
 // The ID of the rows holding the word (one '?' marker) with this type.
