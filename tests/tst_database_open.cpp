@@ -6,13 +6,13 @@
 #include "Connection.h"
 #include "EngineErrors.h"
 #include "ExpectedTexts.h"
+#include "OtherProgram.h"
 #include "ScriptedPrompter.h"
 #include "TempDatabase.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 #include <cstring>
@@ -203,15 +203,8 @@ private slots:
         QFETCH(int, heldMs);
         QFETCH(bool, opens);
         TempDatabase db(SmallWordList());
-        QProcess holder;
-        holder.start(QStringLiteral("sqlite3"), {db.Path()});
-        QVERIFY(holder.waitForStarted());
-        holder.write(QStringLiteral("BEGIN EXCLUSIVE;\nSELECT 'held';\n.shell sleep %1\nCOMMIT;\n")
-                         .arg(heldMs / 1000.0)
-                         .toUtf8());
-        holder.closeWriteChannel();
-        QVERIFY(holder.waitForReadyRead(10000));
-        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+        OtherProgram holder;
+        QVERIFY(holder.Start(db.Path(), OtherProgram::Hold::Writing, heldMs));
 
         ScriptedPrompter prompter;
         ProviderOffer offer({"4.0"});
@@ -224,7 +217,7 @@ private slots:
             ended = true;
         }
         const qint64 elapsed = timer.elapsed();
-        holder.waitForFinished(20000);
+        QVERIFY(holder.Finish());
         QCOMPARE(ended, !opens);
         QCOMPARE(BD_Access97_Lib::IsOpen(), opens);
         if (opens) {

@@ -7,6 +7,7 @@
 #include "AdoError.h"
 #include "BD_Access97_Lib.h"
 #include "ExpectedTexts.h"
+#include "OtherProgram.h"
 #include "SentenceGenerator.h"
 #include "TempDatabase.h"
 #include "WordCounts.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -169,34 +169,6 @@ QStringList Words(const std::vector<StoredRow>& rows)
         words << row.mot;
     return words;
 }
-
-// Another program on the file, the engine's own shell, that holds a read
-// transaction for `ms` milliseconds from the moment Start returns.
-class Reader {
-public:
-    bool Start(const QString& path, int ms)
-    {
-        process_.start(QStringLiteral("sqlite3"), {path});
-        if (!process_.waitForStarted(10000))
-            return false;
-        process_.write(QStringLiteral("BEGIN;\nSELECT count(*) FROM tblMots;\n.shell sleep %1\nCOMMIT;\n")
-                           .arg(ms / 1000.0)
-                           .toUtf8());
-        process_.closeWriteChannel();
-        return process_.waitForReadyRead(10000);
-    }
-    bool Finish() { return process_.waitForFinished(30000); }
-    ~Reader()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-
-private:
-    QProcess process_;
-};
 
 // Counts what the statements tell the windows while it lives.
 struct ActivityCount {
@@ -497,8 +469,8 @@ private slots:
         QFETCH(bool, added);
         TempDatabase db(SmallWordList());
         db.Open();
-        Reader reader;
-        QVERIFY(reader.Start(db.Path(), readMs));
+        OtherProgram reader;
+        QVERIFY(reader.Start(db.Path(), OtherProgram::Hold::Reading, readMs));
         ErrorKind kind = ErrorKind::None;
         int waiting = 0;
         int finished = 0;
