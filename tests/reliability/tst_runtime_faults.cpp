@@ -206,6 +206,48 @@ bool FolderRefusesFiles(const QString& folder)
     return false;
 }
 
+
+// A small file system of its own, mounted while it lives (the superuser
+// only), to fill up.
+class SmallDisk {
+public:
+    SmallDisk()
+    {
+        if (geteuid() != 0 || !dir_.isValid())
+            return;
+        mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                               QStringLiteral("-o"), QStringLiteral("size=512k"),
+                                                               QStringLiteral("tmpfs"), dir_.path()})
+            == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    // Fills what is left with one file.
+    void Fill()
+    {
+        QFile filler(Path(QStringLiteral("remplissage")));
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    void Free() { QFile::remove(Path(QStringLiteral("remplissage"))); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
 enum class Ending { Closed, KilledInABatch, KilledAfterAnAddition };
 
 }  // namespace
@@ -632,6 +674,43 @@ private slots:
         QCOMPARE(firstFailing, failing);
         BD_Access97_Lib::ReleaseConnection();
         QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
+    }
+
+    // The disk fills up while the program is open: adding a word and
+    // drawing a batch fail as a full disk, reading goes on, nothing is
+    // half written, and once there is room again the program goes on.
+    void diskFull()
+    {
+        SmallDisk disk;
+        if (!disk.Mounted())
+            QSKIP("a small file system can be mounted by the superuser only");
+        const TempDatabase fixture(worker::ManyWords(100));
+        const QString path = disk.Path(QStringLiteral("BD.mdb"));
+        QVERIFY(QFile::copy(fixture.Path(), path));
+        QCOMPARE(BD_Access97_Lib::TryConnect(path, QStringLiteral("4.0")), QString());
+        QCOMPARE(AddWord(QStringLiteral("Avant"), Nom).outcome, AddOutcome::Added);
+        QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
+
+        disk.Fill();
+        QCOMPARE(KindRaisedBy([] { AddWord(QStringLiteral("Plein"), Nom); }), ErrorKind::DiskFull);
+        QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::DiskFull);
+        QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
+
+        disk.Free();
+        QCOMPARE(AddWord(QStringLiteral("Après"), Nom).outcome, AddOutcome::Added);
+        QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
+        BD_Access97_Lib::CloseDatabase();
+        BD_Access97_Lib::ReleaseConnection();
+
+        // Read where the fixture was made.
+        QVERIFY(QFile::remove(fixture.Path()));
+        QVERIFY(QFile::copy(path, fixture.Path()));
+        QCOMPARE(fixture.IntegrityCheck(), QStringLiteral("ok"));
+        const QStringList words = Words(fixture.Rows());
+        QVERIFY(words.contains(QStringLiteral("Avant")));
+        QVERIFY(words.contains(QStringLiteral("Après")));
+        QVERIFY(!words.contains(QStringLiteral("Plein")));
+        QCOMPARE(words.size(), 302);
     }
 };
 
