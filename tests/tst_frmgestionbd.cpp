@@ -3,6 +3,7 @@
 
 #include "AccessibleName.h"
 #include "BD_Access97_Lib.h"
+#include "EngineErrors.h"
 #include "ScriptedPrompter.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
@@ -398,7 +399,8 @@ private slots:
         prompter_->Answer(vbOK);
         window_->ShowStats();
         QCOMPARE(prompter_->Boxes().size(), 1);
-        QVERIFY(prompter_->Boxes()[0].text.startsWith(QStringLiteral("La table « tblMots » est absente")));
+        QVERIFY(prompter_->Boxes()[0].text.startsWith(
+            ADODB::Describe(ADODB::ErrorKind::MissingTable, QStringLiteral("tblMots"))));
         QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 3"));
         QCOMPARE(Caption("lblVerbes"), QStringLiteral("Verbes  : 1"));
     }
@@ -477,8 +479,7 @@ private slots:
         prompter_->Answer(vbOK);
         Add(QStringLiteral("Loup"));
         QCOMPARE(prompter_->Boxes().size(), 1);
-        QVERIFY(prompter_->Boxes()[0].text.startsWith(
-            QStringLiteral("La base de données est en lecture seule : impossible d'y écrire.")));
+        QVERIFY(prompter_->Boxes()[0].text.startsWith(ADODB::Describe(ADODB::ErrorKind::ReadOnly)));
         QCOMPARE(Get<QLineEdit>("txtMot")->text(), QStringLiteral("Loup"));
         window_.reset();
         main_.reset();

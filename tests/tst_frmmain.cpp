@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(prompter_->Boxes()[0].title, QStringLiteral("Erreur"));
         QCOMPARE(prompter_->Boxes()[0].flags, 48);
         QVERIFY(prompter_->Boxes()[0].text.startsWith(
-            QStringLiteral("La table « tblMots » est absente de la base de données.")));
+            ADODB::Describe(ADODB::ErrorKind::MissingTable, QStringLiteral("tblMots"))));
         QCOMPARE(Sentences()->toPlainText(), QString());
         QCOMPARE(db_->IntegrityCheck(), QStringLiteral("ok"));
     }
