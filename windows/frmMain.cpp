@@ -5,6 +5,7 @@
 #include "BusyCursor.h"
 #include "HandlerGuard.h"
 #include "Prompter.h"
+#include "StartWordFile.h"
 #include "TextBoxKeys.h"
 #include "Twips.h"
 #include "WindowFont.h"
@@ -138,9 +139,7 @@ void frmMain::BuildMenus()
 void frmMain::Form_Load(const QString& programDirectory)
 {
     generator_.Random().SeedFromClock();
-    const QString directory =
-        programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory;
-    BD_Access97_Lib::OpenDatabase(DatabasePath(directory));
+    BD_Access97_Lib::OpenDatabase(programDirectory.isEmpty() ? StartWordFile() : DatabasePath(programDirectory));
     BusyCursor::HandlerEnded();
 }
 

@@ -18,7 +18,8 @@ class frmMain : public QMainWindow {
 
 public:
     // Loads the window: seeds the random source and opens BD.mdb in
-    // `programDirectory` (by default the directory of the executable).
+    // `programDirectory` (by default the word file that the location rule
+    // gives for the executable's folder).
     // When the file cannot be opened, the program ends inside.
     explicit frmMain(const QString& programDirectory = QString(), QWidget* parent = nullptr);
     ~frmMain() override;

@@ -1,0 +1,26 @@
+#pragma once
+// Putting a file in place so that a kill at any moment leaves either no file
+// or the whole file under its name: it is written under a temporary name in
+// the same folder, synced, renamed, and the folder synced.
+
+#include <QString>
+
+// A French text for a system error number, for the user.
+QString SystemErrorText(int error);
+
+// A free temporary name in the folder of `target`, for a file about to be
+// built there. Nothing is created.
+QString TemporaryNameBeside(const QString& target);
+
+// Copies `source` to `target`, which must not exist yet. When another
+// process makes `target` in the meantime, its file is kept and this counts
+// as done.
+bool CopyIntoPlace(const QString& source, const QString& target, QString* error);
+
+// Syncs the finished file `built` and renames it to `target`, replacing a
+// file of that name, then syncs the folder.
+bool MoveIntoPlace(const QString& built, const QString& target, QString* error);
+
+// Makes `name` a second name of the file `existing` (or, where the file
+// system has no such names, a synced copy). Fails when `name` exists.
+bool KeepUnderSecondName(const QString& existing, const QString& name, QString* error);

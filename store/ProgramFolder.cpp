@@ -1,0 +1,71 @@
+#include "ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+ProgramFolder ProgramFolderOf(const QByteArray& executablePath, const QString& tried)
+{
+    ProgramFolder folder;
+    folder.tried = tried;
+    const qsizetype slash = executablePath.lastIndexOf('/');
+    if (!executablePath.startsWith('/') || slash < 0)
+        return folder;
+    const QByteArray bytes = slash == 0 ? QByteArray("/") : executablePath.left(slash);
+    folder.shown = QFile::decodeName(bytes);
+#ifdef __linux__
+    struct stat st {};
+    if (::stat(bytes.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return folder;
+    if (QFile::encodeName(folder.shown) == bytes) {
+        folder.path = folder.shown;
+        return folder;
+    }
+    // The name has no faithful text form: the folder is reached through a
+    // handle kept open for the life of the process.
+    const int fd = ::open(bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return folder;
+    folder.path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+#else
+    folder.path = folder.shown;
+#endif
+    return folder;
+}
+
+ProgramFolder FindProgramFolder()
+{
+#ifdef __linux__
+    const char* const link = "/proc/self/exe";
+    QByteArray target(4096, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(link, target.data(), static_cast<size_t>(target.size()));
+        if (n < 0) {
+            ProgramFolder none;
+            none.tried = QString::fromLatin1(link);
+            return none;
+        }
+        if (n < target.size()) {
+            target.truncate(n);
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    return ProgramFolderOf(target, QString::fromLatin1(link));
+#else
+    ProgramFolder folder;
+    const QString file = QCoreApplication::applicationFilePath();
+    folder.tried = file.isEmpty() ? QStringLiteral("QCoreApplication::applicationFilePath()") : file;
+    if (!file.isEmpty())
+        folder.path = folder.shown = QFileInfo(file).absolutePath();
+    return folder;
+#endif
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The word file of this run of the program, found in the folder of its
+// executable file by the location rule, created from the starter file when
+// missing, and marked as open by the program.
+
+#include <QString>
+
+// The path to open. When there is no word file and none can be made, shows
+// the start failure box (naming the path tried) and ends the program.
+QString StartWordFile();

@@ -1,0 +1,108 @@
+#include "WordFileLocation.h"
+
+#include "FileProbe.h"
+#include "FileReplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kFileName = QStringLiteral("BD.mdb");
+
+bool FolderWritable(const QString& folder)
+{
+    return !folder.isEmpty() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+bool Present(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool IsRegularFile(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString Join(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// An Access file is taken as it is for now; the start-up reports a file it
+// cannot read.
+bool ConvertAccessStarter(const QString& starter, const QString& target, QString* error)
+{
+    return CopyIntoPlace(starter, target, error);
+}
+
+}  // namespace
+
+QString UserDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
+
+WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& userDataFolder)
+{
+    WordFileLocation location;
+    const QString installedStarter = Join(program.path, QStringLiteral("../share/tamberlune/") + kFileName);
+    if (FolderWritable(program.path)) {
+        location.path = Join(program.path, kFileName);
+        location.shown = Join(program.shown, kFileName);
+        location.starters = QStringList{installedStarter};
+        return location;
+    }
+    location.perUser = true;
+    location.path = Join(Join(userDataFolder, QStringLiteral("tamberlune")), kFileName);
+    location.shown = location.path;
+    location.starters = QStringList{installedStarter, Join(program.path, kFileName)};
+    return location;
+}
+
+QString EnsureWordFile(const WordFileLocation& location)
+{
+    if (Present(location.path))
+        return QString();
+    QString starter;
+    for (const QString& candidate : location.starters) {
+        if (IsRegularFile(candidate)) {
+            starter = candidate;
+            break;
+        }
+    }
+    if (starter.isEmpty()) {
+        QStringList tried;
+        for (const QString& candidate : location.starters)
+            tried << QDir::cleanPath(candidate);
+        return QStringLiteral("Le fichier n'existe pas, et aucune liste de départ n'a été trouvée pour le créer "
+                              "(cherchée : %1).")
+            .arg(tried.join(QStringLiteral(", ")));
+    }
+    const QString folder = QFileInfo(location.path).path();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("Impossible de créer le dossier %1.").arg(folder);
+    QString error;
+    if (!CreateFromStarter(starter, location.path, &error))
+        return error + QLatin1Char('.');
+    return QString();
+}
+
+bool CreateFromStarter(const QString& starter, const QString& target, QString* error)
+{
+    if (ADODB::ProbeFile(starter) == ADODB::FileKind::Access)
+        return ConvertAccessStarter(starter, target, error);
+    return CopyIntoPlace(starter, target, error);
+}
+
+QString StartFailureText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Impossible d'ouvrir la base de données: ") + path + QStringLiteral("\r\n\r\n") + reason;
+}

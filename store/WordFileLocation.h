@@ -1,0 +1,44 @@
+#pragma once
+// Where the word file BD.mdb is, for the program and for the word-list
+// tool alike:
+//  1. beside the executable, when the user can write in its folder (a
+//     portable copy, or the build folder);
+//  2. otherwise the user's own file, <data folder>/tamberlune/BD.mdb, where
+//     the data folder is the generic one of the platform ($XDG_DATA_HOME,
+//     by default ~/.local/share);
+//  3. a missing file is created from the starter file installed with the
+//     program, <executable's folder>/../share/tamberlune/BD.mdb, or else
+//     (for the user's own file) a BD.mdb beside the executable.
+
+#include "ProgramFolder.h"
+
+#include <QString>
+#include <QStringList>
+
+struct WordFileLocation {
+    QString path;   // the word file to open
+    QString shown;  // the same, as shown to the user
+    bool perUser = false;
+    // Where a starter file is looked for, in order, when the file is missing.
+    QStringList starters;
+};
+
+// The platform's generic data folder of the user.
+QString UserDataFolder();
+
+// The rule, for a program in `program` and a user whose generic data folder
+// is `userDataFolder`.
+WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& userDataFolder);
+
+// Makes sure the word file exists: when it is missing, creates it whole from
+// the first starter file found. Returns the empty text when the file is
+// there, else why there is none.
+QString EnsureWordFile(const WordFileLocation& location);
+
+// Creates `target` from the starter file `starter`. The one place where a
+// starter file becomes a user's word file.
+bool CreateFromStarter(const QString& starter, const QString& target, QString* error);
+
+// The start failure text: "Impossible d'ouvrir la base de données: ", the
+// path, two line breaks and the reason.
+QString StartFailureText(const QString& path, const QString& reason);

@@ -1,0 +1,113 @@
+#include "WordFileLock.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace WordFileLock {
+
+namespace {
+
+struct flock OneByte(short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(kInUseByte);
+    lock.l_len = 1;
+    lock.l_pid = 0;
+    return lock;
+}
+
+// Whether the open file is still the one that the path names.
+bool StillNamed(int fd, const QByteArray& path)
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
+}
+
+bool Busy(int error) { return error == EAGAIN || error == EACCES; }
+
+}  // namespace
+
+bool HoldWhileRunning(const QString& path, int waitMs)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // Kept open for the life of the process: closing any handle of the
+        // file would drop the engine's locks on it.
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct flock lock = OneByte(F_RDLCK);
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+            if (StillNamed(fd, name))
+                return true;
+            ::close(fd);  // replaced meanwhile by the tool: mark the new file
+            continue;
+        }
+        const int error = errno;
+        ::close(fd);
+        if (!Busy(error) || waited.elapsed() >= waitMs)
+            return false;
+        QThread::msleep(50);
+    }
+}
+
+ExclusiveClaim::~ExclusiveClaim() { Release(); }
+
+void ExclusiveClaim::Release()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+Claim ExclusiveClaim::Take(const QString& path)
+{
+    Release();
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
+            return Claim::Missing;
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            // A file that cannot be written: only ask whether it is in use.
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return Claim::Failed;
+            struct flock probe = OneByte(F_WRLCK);
+            const bool asked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0;
+            ::close(fd);
+            if (!asked)
+                return Claim::Failed;
+            return probe.l_type == F_UNLCK ? Claim::ReadOnly : Claim::InUse;
+        }
+        if (fd < 0)
+            return Claim::Failed;
+        struct flock lock = OneByte(F_WRLCK);
+        if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return Busy(error) ? Claim::InUse : Claim::Failed;
+        }
+        if (StillNamed(fd, name)) {
+            fd_ = fd;
+            return Claim::Claimed;
+        }
+        ::close(fd);
+    }
+    return Claim::Failed;
+}
+
+}  // namespace WordFileLock

@@ -1,0 +1,47 @@
+#pragma once
+// The mark that the program has its word file open, which the word-list
+// tool respects: while it runs, the program holds a shared lock on one byte
+// of BD.mdb far past the bytes that the database engine locks; the tool
+// changes the file only when it can lock that byte for itself alone. The
+// locks belong to an open file description, so they neither disturb the
+// engine's own locks nor go when another handle of the file is closed; two
+// copies of the program can hold theirs together.
+
+#include <QString>
+
+namespace WordFileLock {
+
+// The byte locked: past the engine's lock bytes (0x40000000..0x400001FF).
+constexpr long long kInUseByte = 0x40001000;
+
+// The program: marks `path` as open until the process ends. While the tool
+// is changing the file, waits for it (up to `waitMs`). False when the file
+// cannot be marked; the program then opens it all the same.
+bool HoldWhileRunning(const QString& path, int waitMs = 10000);
+
+enum class Claim {
+    Claimed,   // this process alone has the file
+    InUse,     // the program (or another tool) has it open
+    ReadOnly,  // no program has it open, but it cannot be written
+    Missing,   // there is no such file
+    Failed,    // it could not be opened
+};
+
+// The tool: the file for itself alone, as long as the object lives. Close
+// every engine connection on the file before the object goes: closing its
+// handle drops this process's engine locks on the file.
+class ExclusiveClaim {
+public:
+    ExclusiveClaim() = default;
+    ~ExclusiveClaim();
+    ExclusiveClaim(const ExclusiveClaim&) = delete;
+    ExclusiveClaim& operator=(const ExclusiveClaim&) = delete;
+
+    Claim Take(const QString& path);
+    void Release();
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace WordFileLock
