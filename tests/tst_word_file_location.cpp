@@ -1,0 +1,271 @@
+// Where the word file is: beside the program or the user's own, made from
+// the starter file when missing; the folder of the executable; the mark of
+// a file in use.
+
+#include "FileReplace.h"
+#include "ProgramFolder.h"
+#include "TempDatabase.h"
+#include "WordFileLocation.h"
+#include "WordFileLock.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Content(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A file that starts the way an Access (Jet) database does.
+QByteArray AccessBytes()
+{
+    QByteArray bytes(2048, '\0');
+    bytes.replace(4, 15, "Standard Jet DB");
+    return bytes;
+}
+
+bool Root() { return ::geteuid() == 0; }
+
+}  // namespace
+
+class WordFileLocationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A prefix with bin/ and share/tamberlune/, and a user data folder.
+    void rule_data()
+    {
+        QTest::addColumn<bool>("programWritable");
+        QTest::addColumn<QString>("beside");     // "", "words"
+        QTest::addColumn<QString>("starter");    // "", "words", "access"
+        QTest::addColumn<QString>("userFile");   // "", "words"
+        QTest::addColumn<QString>("expected");   // which file is opened: "beside", "user", or "" for none
+        QTest::addColumn<QString>("content");    // what it then holds: "beside", "starter", "user"
+
+        QTest::newRow("portable copy") << true << "words" << "" << "" << "beside" << "beside";
+        QTest::newRow("portable copy, starter installed too") << true << "words" << "words" << "words" << "beside"
+                                                              << "beside";
+        QTest::newRow("writable folder, no file yet: from the starter") << true << "" << "words" << ""
+                                                                        << "beside" << "starter";
+        QTest::newRow("writable folder, nothing at all") << true << "" << "" << "" << "" << "";
+        QTest::newRow("installed, user file present") << false << "" << "words" << "words" << "user" << "user";
+        QTest::newRow("installed, user file absent") << false << "" << "words" << "" << "user" << "starter";
+        QTest::newRow("installed, starter beside the program only") << false << "words" << "" << "" << "user"
+                                                                    << "beside";
+        QTest::newRow("installed, both starters: the shared one") << false << "words" << "words" << "" << "user"
+                                                                  << "starter";
+        QTest::newRow("installed, nothing at all") << false << "" << "" << "" << "" << "";
+        QTest::newRow("installed, Access starter file") << false << "" << "access" << "" << "user" << "starter";
+    }
+
+    void rule()
+    {
+        QFETCH(bool, programWritable);
+        QFETCH(QString, beside);
+        QFETCH(QString, starter);
+        QFETCH(QString, userFile);
+        QFETCH(QString, expected);
+        QFETCH(QString, content);
+        if (!programWritable && Root())
+            QSKIP("a folder cannot be read-only for the superuser: run as an ordinary user");
+
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("préfixe/bin"));
+        const QString data = dir.filePath(QStringLiteral("données"));
+        QVERIFY(QDir().mkpath(bin));
+        const QString besidePath = bin + QStringLiteral("/BD.mdb");
+        const QString starterPath = dir.filePath(QStringLiteral("préfixe/share/tamberlune/BD.mdb"));
+        const QString userPath = data + QStringLiteral("/tamberlune/BD.mdb");
+        const TempDatabase words(SmallWordList());
+        QByteArray bytes[3];  // beside, starter, user: each made different
+        if (!beside.isEmpty())
+            bytes[0] = words.Bytes() + "beside";
+        if (starter == QLatin1String("words"))
+            bytes[1] = words.Bytes() + "starter";
+        if (starter == QLatin1String("access"))
+            bytes[1] = AccessBytes();
+        if (!userFile.isEmpty())
+            bytes[2] = words.Bytes() + "user";
+        const QString paths[3] = {besidePath, starterPath, userPath};
+        for (int i = 0; i < 3; ++i) {
+            if (!bytes[i].isEmpty())
+                Write(paths[i], bytes[i]);
+        }
+        if (!programWritable)
+            QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+
+        const ProgramFolder program = ProgramFolderOf(QFile::encodeName(bin + QStringLiteral("/tamberlune")),
+                                                      QStringLiteral("essai"));
+        QCOMPARE(program.path, bin);
+        const WordFileLocation location = LocateWordFile(program, data);
+        const QString reason = EnsureWordFile(location);
+        QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QCOMPARE(location.path, programWritable ? besidePath : userPath);
+        QCOMPARE(location.perUser, !programWritable);
+        if (expected.isEmpty()) {
+            QVERIFY(!reason.isEmpty());
+            QVERIFY2(reason.contains(QDir::cleanPath(starterPath)), qPrintable(reason));
+            QVERIFY(!QFileInfo::exists(location.path));
+            const QString text = StartFailureText(location.shown, reason);
+            QVERIFY(text.startsWith(QStringLiteral("Impossible d'ouvrir la base de données: ") + location.shown
+                                    + QStringLiteral("\r\n\r\n")));
+            return;
+        }
+        QVERIFY2(reason.isEmpty(), qPrintable(reason));
+        const int source = content == QLatin1String("beside") ? 0 : content == QLatin1String("starter") ? 1 : 2;
+        QCOMPARE(Content(location.path), bytes[source]);
+        // Nothing half-made is left beside it, and the starter is untouched.
+        QCOMPARE(QDir(QFileInfo(location.path).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        if (!bytes[1].isEmpty())
+            QCOMPARE(Content(starterPath), bytes[1]);
+    }
+
+    // A folder whose name is not UTF-8 is found and used all the same.
+    void folderNameNotUtf8()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        const QByteArray bin = root + "/pr\xe9" "fixe\xff/bin";
+        QVERIFY(QDir().mkpath(QFile::decodeName(root + "/x")));
+        QCOMPARE(::mkdir((root + "/pr\xe9" "fixe\xff").constData(), 0755), 0);
+        QCOMPARE(::mkdir(bin.constData(), 0755), 0);
+        QCOMPARE(::mkdir((root + "/pr\xe9" "fixe\xff/share").constData(), 0755), 0);
+        QCOMPARE(::mkdir((root + "/pr\xe9" "fixe\xff/share/tamberlune").constData(), 0755), 0);
+        const TempDatabase words(SmallWordList());
+        {
+            const int fd = ::open((root + "/pr\xe9" "fixe\xff/share/tamberlune/BD.mdb").constData(),
+                                  O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0);
+            const QByteArray bytes = words.Bytes();
+            QCOMPARE(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), ssize_t(bytes.size()));
+            ::close(fd);
+        }
+        const ProgramFolder program = ProgramFolderOf(bin + "/tamberlune", QStringLiteral("essai"));
+        QVERIFY(!program.path.isEmpty());
+        QVERIFY(program.shown.contains(QStringLiteral("fixe")));
+        const WordFileLocation location = LocateWordFile(program, dir.filePath(QStringLiteral("données")));
+        QVERIFY(!location.perUser);
+        const QString reason = EnsureWordFile(location);
+        QVERIFY2(reason.isEmpty(), qPrintable(reason));
+        struct stat st {};
+        QCOMPARE(::stat((bin + "/BD.mdb").constData(), &st), 0);
+        QCOMPARE(qint64(st.st_size), words.Bytes().size());
+    }
+
+    void folderNotFound_data()
+    {
+        QTest::addColumn<QByteArray>("executable");
+        QTest::newRow("relative path") << QByteArray("tamberlune");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("folder gone") << QByteArray("/nulle/part/ici/tamberlune");
+    }
+
+    void folderNotFound()
+    {
+        QFETCH(QByteArray, executable);
+        const ProgramFolder program = ProgramFolderOf(executable, QStringLiteral("/proc/self/exe"));
+        QVERIFY(program.path.isEmpty());
+        QCOMPARE(program.tried, QStringLiteral("/proc/self/exe"));
+    }
+
+    // This test program's own folder, found from its real path.
+    void ownFolder()
+    {
+        const ProgramFolder program = FindProgramFolder();
+        QCOMPARE(program.path, QCoreApplication::applicationDirPath());
+    }
+
+    // A kill while the user's file is being made leaves no file or the
+    // whole file under its name, never a part of it.
+    void creationKilled()
+    {
+        QTemporaryDir dir;
+        const QString starter = dir.filePath(QStringLiteral("starter.mdb"));
+        QByteArray bytes(24 << 20, '\0');
+        QRandomGenerator random(0x51a7e);
+        for (qsizetype i = 0; i < bytes.size(); i += 4096)
+            bytes[i] = static_cast<char>(random.generate());
+        Write(starter, bytes);
+        const QByteArray expected = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+
+        // How long one creation takes, to spread the kills over it.
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(QProcess::execute(QStringLiteral(CREATE_HELPER_PATH),
+                                   {starter, dir.filePath(QStringLiteral("mesure/BD.mdb"))}),
+                 0);
+        const qint64 oneRun = qMax<qint64>(timer.elapsed(), 20);
+        int whole = 0, none = 0;
+        for (int trial = 0; trial < 20; ++trial) {
+            const QString target = dir.filePath(QStringLiteral("essai%1/BD.mdb").arg(trial));
+            QProcess helper;
+            helper.start(QStringLiteral(CREATE_HELPER_PATH), {starter, target});
+            QVERIFY(helper.waitForStarted());
+            QTest::qSleep(static_cast<int>(random.bounded(2 * oneRun + 1)));
+            ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
+            helper.waitForFinished();
+            if (QFileInfo::exists(target)) {
+                QCOMPARE(QCryptographicHash::hash(Content(target), QCryptographicHash::Sha1), expected);
+                ++whole;
+            } else {
+                ++none;
+            }
+        }
+        qInfo("one creation took %lld ms; after 20 kills: %d whole files, %d none", oneRun, whole, none);
+    }
+
+    // The program's mark keeps the tool out, whatever other handles of the
+    // file are opened and closed, and leaves the engine's own locking alone.
+    void inUseMark()
+    {
+        const TempDatabase db(SmallWordList());
+        {
+            WordFileLock::ExclusiveClaim claim;
+            QCOMPARE(claim.Take(db.Path()), WordFileLock::Claim::Claimed);
+            // While the tool has the file, the program waits for it.
+            QElapsedTimer waited;
+            waited.start();
+            QVERIFY(!WordFileLock::HoldWhileRunning(db.Path(), 200));
+            QVERIFY(waited.elapsed() >= 200);
+        }
+        db.Open();
+        QVERIFY(WordFileLock::HoldWhileRunning(db.Path(), 0));
+        QVERIFY(WordFileLock::HoldWhileRunning(db.Path(), 0));  // a second copy of the program
+        {
+            QFile other(db.Path());
+            QVERIFY(other.open(QIODevice::ReadOnly));
+        }
+        WordFileLock::ExclusiveClaim claim;
+        QCOMPARE(claim.Take(db.Path()), WordFileLock::Claim::InUse);
+        db.Exec(QStringLiteral("INSERT INTO tblMots (Mot, IDType) VALUES ('Essai', 1)"));
+        QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
+        QCOMPARE(claim.Take(db.Folder() + QStringLiteral("/absent.mdb")), WordFileLock::Claim::Missing);
+    }
+};
+
+QTEST_GUILESS_MAIN(WordFileLocationTest)
+#include "tst_word_file_location.moc"
