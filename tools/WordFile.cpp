@@ -34,17 +34,28 @@ bool ReadListLines(const QString& path, const std::function<QString(const QStrin
     return true;
 }
 
+ListLine ParseListLine(const QString& line, ListedWord& word)
+{
+    if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+        return ListLine::Blank;
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    bool ok = false;
+    const int type = tab > 0 ? line.left(tab).toInt(&ok) : 0;
+    if (!ok || type < 1 || type > 3 || line.mid(tab + 1).isEmpty())
+        return ListLine::Malformed;
+    word = {static_cast<qint16>(type), line.mid(tab + 1)};
+    return ListLine::Word;
+}
+
 bool ReadWordList(const QString& path, std::vector<ListedWord>& words, QString* error)
 {
     return ReadListLines(
         path,
         [&words](const QString& line) {
-            const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-            bool ok = false;
-            const int type = tab > 0 ? line.left(tab).toInt(&ok) : 0;
-            if (!ok || type < 1 || type > 3 || line.mid(tab + 1).isEmpty())
+            ListedWord word;
+            if (ParseListLine(line, word) != ListLine::Word)
                 return QStringLiteral("<type 1-3><TAB><word>");
-            words.push_back({static_cast<qint16>(type), line.mid(tab + 1)});
+            words.push_back(word);
             return QString();
         },
         error);

@@ -19,6 +19,11 @@ struct ListedWord {
 // there, with the line's place in the error.
 bool ReadListLines(const QString& path, const std::function<QString(const QString& line)>& take, QString* error);
 
+// One line of a word list: "<type 1-3><TAB><word>"; a blank line or one
+// starting with '#' holds no word.
+enum class ListLine { Blank, Word, Malformed };
+ListLine ParseListLine(const QString& line, ListedWord& word);
+
 // Reads "<type><TAB><word>" lines; '#' starts a comment line.
 bool ReadWordList(const QString& path, std::vector<ListedWord>& words, QString* error);
 

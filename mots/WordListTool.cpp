@@ -1,0 +1,319 @@
+#include "WordListTool.h"
+
+#include "FileProbe.h"
+#include "FileReplace.h"
+#include "WordEntry.h"
+#include "WordFile.h"
+#include "WordFileLock.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kTool = QStringLiteral("tamberlune-mots");
+
+QString Usage()
+{
+    return QStringLiteral(
+        "Utilisation : tamberlune-mots COMMANDE [FICHIER]\n"
+        "\n"
+        "Commandes :\n"
+        "  chemin              affiche le chemin du fichier des mots\n"
+        "  restaurer           remet la liste de départ ; l'ancienne liste est gardée\n"
+        "                      dans BD.mdb.sauvegarde-N\n"
+        "  remplacer FICHIER   remplace la liste par celle du fichier texte (une ligne\n"
+        "                      par mot : type, tabulation, mot ; type 1 nom, 2 adjectif,\n"
+        "                      3 verbe) ; l'ancienne liste est gardée de même\n"
+        "  exporter FICHIER    écrit la liste dans un fichier texte de ce format\n"
+        "  convertir FICHIER   reprend les mots d'un fichier Access (.mdb)\n"
+        "\n"
+        "« - » comme FICHIER désigne l'entrée ou la sortie standard.\n"
+        "Tamberlune doit être fermé (sauf pour « chemin »).\n");
+}
+
+struct Tool {
+    const WordFileLocation& location;
+    QTextStream& in;
+    QTextStream& out;
+    QTextStream& err;
+
+    int Fail(int code, const QString& message)
+    {
+        err << kTool << QStringLiteral(" : ") << message << '\n';
+        err.flush();
+        return code;
+    }
+
+    int InUse()
+    {
+        return Fail(ExitInUse, QStringLiteral("le fichier des mots %1 est ouvert par Tamberlune (ou par un autre "
+                                              "tamberlune-mots). Fermez le programme, puis recommencez. Rien n'a "
+                                              "été changé.")
+                                   .arg(location.shown));
+    }
+
+    // Takes the file for this run alone; returns ExitDone or the refusal.
+    int Claim(WordFileLock::ExclusiveClaim& claim, bool mustWrite, bool& missing)
+    {
+        missing = false;
+        switch (claim.Take(location.path)) {
+        case WordFileLock::Claim::Claimed:
+            return ExitDone;
+        case WordFileLock::Claim::InUse:
+            return InUse();
+        case WordFileLock::Claim::ReadOnly:
+            if (!mustWrite)
+                return ExitDone;
+            return Fail(ExitCannotWrite,
+                        QStringLiteral("le fichier des mots %1 est en lecture seule. Rien n'a été changé.")
+                            .arg(location.shown));
+        case WordFileLock::Claim::Missing:
+            missing = true;
+            return ExitDone;
+        case WordFileLock::Claim::Failed:
+            break;
+        }
+        return Fail(ExitBadWordFile,
+                    QStringLiteral("impossible d'ouvrir le fichier des mots %1 : %2.")
+                        .arg(location.shown, SystemErrorText(errno)));
+    }
+
+    // Folds the file's write-ahead journal into it, so that the file stands
+    // alone.
+    void FoldJournal()
+    {
+        if (ADODB::ProbeFile(location.path) != ADODB::FileKind::SQLite)
+            return;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(location.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    // Puts a new word file with these words in place of the old one, which
+    // is kept under a numbered name.
+    int PutList(const std::vector<ListedWord>& words, const QString& what)
+    {
+        WordFileLock::ExclusiveClaim claim;
+        bool missing = false;
+        if (const int refused = Claim(claim, true, missing); refused != ExitDone)
+            return refused;
+        const QString folder = QFileInfo(location.path).path();
+        if (missing && !QDir().mkpath(folder))
+            return Fail(ExitCannotWrite, QStringLiteral("impossible de créer le dossier %1.").arg(folder));
+        if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+            return Fail(ExitCannotWrite, QStringLiteral("le dossier %1 n'est pas accessible en écriture : %2. Rien "
+                                                        "n'a été changé.")
+                                             .arg(folder, SystemErrorText(errno)));
+        const QString built = TemporaryNameBeside(location.path);
+        QString error;
+        if (!CreateWordFile(built, words, &error)) {
+            QFile::remove(built);
+            return Fail(ExitCannotWrite,
+                        QStringLiteral("impossible d'écrire la nouvelle liste : %1. Rien n'a été changé.").arg(error));
+        }
+        QString backup;
+        if (!missing) {
+            FoldJournal();
+            backup = NextBackupName(location.path);
+            if (!KeepUnderSecondName(location.path, backup, &error)) {
+                QFile::remove(built);
+                return Fail(ExitCannotWrite,
+                            QStringLiteral("impossible de garder l'ancienne liste : %1. Rien n'a été changé.")
+                                .arg(error));
+            }
+            // Whatever a journal still holds goes with the old list.
+            QFile::rename(ADODB::WalPath(location.path), ADODB::WalPath(backup));
+            QFile::remove(ADODB::ShmPath(location.path));
+        }
+        if (!MoveIntoPlace(built, location.path, &error)) {
+            QFile::remove(built);
+            return Fail(ExitCannotWrite, error + QStringLiteral(". L'ancienne liste est restée en place."));
+        }
+        out << what.arg(location.shown).arg(words.size()) << '\n';
+        if (!backup.isEmpty())
+            out << QStringLiteral("Ancienne liste gardée dans %1\n").arg(backup);
+        out.flush();
+        return ExitDone;
+    }
+
+    int Restore() { return PutList(BuiltInStarterList(), QStringLiteral("Liste de départ remise dans %1 (%2 mots).")); }
+
+    int Replace(const QString& source)
+    {
+        QFile file;
+        QTextStream* text = &in;
+        QTextStream fromFile;
+        if (source != QLatin1String("-")) {
+            file.setFileName(source);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+                return Fail(ExitBadList, QStringLiteral("impossible de lire %1 : %2. Rien n'a été changé.")
+                                             .arg(source, file.errorString()));
+            fromFile.setDevice(&file);
+            fromFile.setEncoding(QStringConverter::Utf8);
+            text = &fromFile;
+        }
+        const QString named = source == QLatin1String("-") ? QStringLiteral("l'entrée standard") : source;
+        std::vector<ListedWord> words;
+        QSet<QString> seen;
+        int lineNumber = 0;
+        int repeated = 0;
+        while (!text->atEnd()) {
+            const QString line = text->readLine();
+            ++lineNumber;
+            ListedWord word;
+            const ListLine kind = ParseListLine(line, word);
+            if (kind == ListLine::Blank)
+                continue;
+            if (kind == ListLine::Word)
+                word.word = NormaliseWord(word.word);
+            if (kind == ListLine::Malformed || word.word.isEmpty())
+                return Fail(ExitBadList, QStringLiteral("%1, ligne %2 : attendu un type (1 nom, 2 adjectif, 3 "
+                                                        "verbe), une tabulation, puis un mot. Rien n'a été changé.")
+                                             .arg(named)
+                                             .arg(lineNumber));
+            const QString key = QString::number(word.type) + QLatin1Char('\t') + word.word;
+            if (seen.contains(key)) {
+                ++repeated;
+                continue;
+            }
+            seen.insert(key);
+            words.push_back(word);
+        }
+        if (words.empty())
+            return Fail(ExitBadList, QStringLiteral("%1 : aucun mot. Rien n'a été changé.").arg(named));
+        if (repeated > 0)
+            out << QStringLiteral("%1 mot(s) en double, gardé(s) une seule fois.\n").arg(repeated);
+        return PutList(words, QStringLiteral("Liste de %1 remplacée (%2 mots)."));
+    }
+
+    int Export(const QString& target)
+    {
+        const QString reason = EnsureWordFile(location);
+        if (!reason.isEmpty())
+            return Fail(ExitNoWordFile, location.shown + QStringLiteral(" : ") + reason);
+        WordFileLock::ExclusiveClaim claim;
+        bool missing = false;
+        if (const int refused = Claim(claim, false, missing); refused != ExitDone)
+            return refused;
+        if (ADODB::ProbeFile(location.path) != ADODB::FileKind::SQLite)
+            return Fail(ExitBadWordFile,
+                        QStringLiteral("%1 n'est pas un fichier de mots de Tamberlune.").arg(location.shown));
+
+        QString lines = QStringLiteral("# Mots de Tamberlune : type (1 nom, 2 adjectif, 3 verbe), tabulation, mot\n");
+        int count = 0;
+        sqlite3* db = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        bool ok = sqlite3_open_v2(location.path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+            && sqlite3_prepare_v2(db, "SELECT IDType, Mot FROM tblMots ORDER BY ID", -1, &stmt, nullptr) == SQLITE_OK;
+        int rc = SQLITE_DONE;
+        while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const QString word = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                                                   sqlite3_column_bytes(stmt, 1));
+            if (word.contains(QLatin1Char('\t')) || word.contains(QLatin1Char('\n')) || word.contains(QLatin1Char('\r')))
+                err << kTool << QStringLiteral(" : le mot « %1 » contient une tabulation ou un saut de ligne ; il est "
+                                               "écrit tel quel.\n")
+                                    .arg(word);
+            lines += QString::number(sqlite3_column_int(stmt, 0)) + QLatin1Char('\t') + word + QLatin1Char('\n');
+            ++count;
+        }
+        ok = ok && rc == SQLITE_DONE;
+        const QString engineError = QString::fromUtf8(db ? sqlite3_errmsg(db) : "");
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        claim.Release();
+        if (!ok)
+            return Fail(ExitBadWordFile,
+                        QStringLiteral("impossible de lire la liste de %1 : %2.").arg(location.shown, engineError));
+
+        if (target == QLatin1String("-")) {
+            out << lines;
+            out.flush();
+            return ExitDone;
+        }
+        const QString built = TemporaryNameBeside(target);
+        QFile file(built);
+        QString error;
+        if (!file.open(QIODevice::WriteOnly) || file.write(lines.toUtf8()) < 0 || !file.flush()) {
+            const QString why = file.errorString();
+            file.close();
+            QFile::remove(built);
+            return Fail(ExitCannotWrite, QStringLiteral("impossible d'écrire %1 : %2.").arg(target, why));
+        }
+        file.close();
+        if (!MoveIntoPlace(built, target, &error)) {
+            QFile::remove(built);
+            return Fail(ExitCannotWrite, error + QLatin1Char('.'));
+        }
+        out << QStringLiteral("%1 mots écrits dans %2.\n").arg(count).arg(target);
+        out.flush();
+        return ExitDone;
+    }
+};
+
+}  // namespace
+
+std::vector<ListedWord> BuiltInStarterList()
+{
+    Q_INIT_RESOURCE(mots);
+    std::vector<ListedWord> words;
+    ReadWordList(QStringLiteral(":/tamberlune-mots/starter_words.txt"), words, nullptr);
+    return words;
+}
+
+QString NextBackupName(const QString& path)
+{
+    for (int n = 1;; ++n) {
+        const QString name = path + QStringLiteral(".sauvegarde-%1").arg(n);
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+            return name;
+    }
+}
+
+int RunWordListTool(const QStringList& arguments, const WordFileLocation& location, QTextStream& in,
+                    QTextStream& out, QTextStream& err)
+{
+    Tool tool{location, in, out, err};
+    const QString command = arguments.value(0);
+    const qsizetype count = arguments.size();
+    if (command == QLatin1String("--aide") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        out << Usage();
+        out.flush();
+        return ExitDone;
+    }
+    if (command == QLatin1String("--version")) {
+        out << QStringLiteral("tamberlune-mots 1.00\nLicence GPL-3.0 ou ultérieure : logiciel libre, sans aucune "
+                              "garantie.\n");
+        out.flush();
+        return ExitDone;
+    }
+    if (command == QLatin1String("chemin") && count == 1) {
+        out << location.shown << '\n';
+        out.flush();
+        return ExitDone;
+    }
+    if (command == QLatin1String("restaurer") && count == 1)
+        return tool.Restore();
+    if (command == QLatin1String("remplacer") && count == 2)
+        return tool.Replace(arguments[1]);
+    if (command == QLatin1String("exporter") && count == 2)
+        return tool.Export(arguments[1]);
+    if (command == QLatin1String("convertir") && count == 2)
+        return tool.Fail(ExitNotYet, QStringLiteral("la conversion d'un fichier Access n'est pas encore possible "
+                                                    "avec cette version. Rien n'a été changé."));
+    tool.Fail(ExitUsage, command.isEmpty() ? QStringLiteral("une commande est attendue.")
+                                           : QStringLiteral("commande ou arguments inconnus : %1.")
+                                                 .arg(arguments.join(QLatin1Char(' '))));
+    err << Usage();
+    err.flush();
+    return ExitUsage;
+}

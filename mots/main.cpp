@@ -1,0 +1,25 @@
+// tamberlune-mots: restores, replaces or writes out the word list of
+// Tamberlune.
+
+#include "ProgramFolder.h"
+#include "WordListTool.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const ProgramFolder program = FindProgramFolder();
+    if (program.path.isEmpty()) {
+        err << QStringLiteral("tamberlune-mots : le dossier du programme est introuvable (cherché par %1).\n")
+                   .arg(program.tried);
+        return ExitNoWordFile;
+    }
+    return RunWordListTool(QCoreApplication::arguments().mid(1), LocateWordFile(program, UserDataFolder()), in, out,
+                           err);
+}

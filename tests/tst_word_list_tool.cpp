@@ -1,0 +1,280 @@
+// The word-list tool: each command, every refusal (nothing changed), and
+// the numbered backups of the list it replaces.
+
+#include "TempDatabase.h"
+#include "WordFileLock.h"
+#include "WordListTool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out, err;
+};
+
+Run Tool(const WordFileLocation& location, const QStringList& arguments, QString input = QString())
+{
+    Run run;
+    QTextStream in(&input, QIODevice::ReadOnly);
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.code = RunWordListTool(arguments, location, in, out, err);
+    return run;
+}
+
+QByteArray Content(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The words of a file, as "type<TAB>word" lines.
+QStringList Words(const QString& path)
+{
+    QStringList words;
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copie.mdb"));
+    QFile::copy(path, copy);
+    QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
+    WordFileLocation location;
+    location.path = location.shown = copy;
+    const Run run = Tool(location, {QStringLiteral("exporter"), QStringLiteral("-")});
+    words = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!words.isEmpty() && words.first().startsWith(QLatin1Char('#')))
+        words.removeFirst();
+    return words;
+}
+
+bool Root() { return ::geteuid() == 0; }
+
+}  // namespace
+
+class WordListToolTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    WordFileLocation location_;
+    QByteArray before_;
+
+    void Fresh()
+    {
+        const QString folder = dir_.filePath(QStringLiteral("bin"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        location_ = WordFileLocation();
+        location_.path = location_.shown = folder + QStringLiteral("/BD.mdb");
+        location_.starters = {dir_.filePath(QStringLiteral("share/tamberlune/BD.mdb"))};
+        QString error;
+        QVERIFY2(CreateWordFile(location_.path, SmallWordList(), &error), qPrintable(error));
+        before_ = Content(location_.path);
+    }
+
+    QStringList Entries() const { return QDir(QFileInfo(location_.path).path()).entryList(QDir::Files | QDir::Hidden); }
+
+private slots:
+    void init() { Fresh(); }
+
+    // Every refusal ends with its code, says so in French, and leaves the
+    // folder exactly as it was.
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no command") << QStringList{} << "" << int(ExitUsage) << "une commande est attendue";
+        QTest::newRow("unknown command") << QStringList{"effacer"} << "" << int(ExitUsage) << "commande ou arguments";
+        QTest::newRow("replace without a file") << QStringList{"remplacer"} << "" << int(ExitUsage) << "inconnus";
+        QTest::newRow("restore with an argument") << QStringList{"restaurer", "x"} << "" << int(ExitUsage) << "inconnus";
+        QTest::newRow("restore while open") << QStringList{"restaurer"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
+        QTest::newRow("replace while open") << QStringList{"remplacer", "@list"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
+        QTest::newRow("export while open") << QStringList{"exporter", "@out"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
+        QTest::newRow("export, no file and no starter") << QStringList{"exporter", "@out"} << "no file" << int(ExitNoWordFile) << "aucune liste de départ";
+        QTest::newRow("list missing") << QStringList{"remplacer", "@absent"} << "" << int(ExitBadList) << "impossible de lire";
+        QTest::newRow("line without a tab") << QStringList{"remplacer", "@list"} << "1 Chat" << int(ExitBadList) << "ligne 2";
+        QTest::newRow("type out of range") << QStringList{"remplacer", "@list"} << "4\tChat" << int(ExitBadList) << "ligne 2";
+        QTest::newRow("word of spaces only") << QStringList{"remplacer", "@list"} << "1\t   " << int(ExitBadList) << "ligne 2";
+        QTest::newRow("list of no word") << QStringList{"remplacer", "@empty"} << "" << int(ExitBadList) << "aucun mot";
+        QTest::newRow("word file not a word file") << QStringList{"exporter", "@out"} << "garbage" << int(ExitBadWordFile) << "n'est pas un fichier de mots";
+        QTest::newRow("restore, read-only file") << QStringList{"restaurer"} << "read-only file" << int(ExitCannotWrite) << "lecture seule";
+        QTest::newRow("restore, read-only folder") << QStringList{"restaurer"} << "read-only folder" << int(ExitCannotWrite) << "pas accessible en écriture";
+        QTest::newRow("convert") << QStringList{"convertir", "ancien.mdb"} << "" << int(ExitNotYet) << "pas encore possible";
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, setUp);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        if (setUp.startsWith(QLatin1String("read-only")) && Root())
+            QSKIP("the superuser writes anything: run as an ordinary user");
+        const QString list = dir_.filePath(QStringLiteral("liste.txt"));
+        const QString empty = dir_.filePath(QStringLiteral("vide.txt"));
+        // These set-ups are a second line of the list.
+        const bool listLine = setUp.contains(QLatin1Char('\t')) || setUp == QLatin1String("1 Chat");
+        Write(list, "1\tChat\n" + (listLine ? setUp.toUtf8() + "\n" : QByteArray()));
+        Write(empty, "# rien\n\n");
+        for (QString& argument : arguments) {
+            if (argument == QLatin1String("@list"))
+                argument = list;
+            else if (argument == QLatin1String("@empty"))
+                argument = empty;
+            else if (argument == QLatin1String("@absent"))
+                argument = dir_.filePath(QStringLiteral("absente.txt"));
+            else if (argument == QLatin1String("@out"))
+                argument = dir_.filePath(QStringLiteral("sortie.txt"));
+        }
+        QFile::remove(dir_.filePath(QStringLiteral("sortie.txt")));
+        const QString folder = QFileInfo(location_.path).path();
+        if (setUp == QLatin1String("open"))
+            QVERIFY(WordFileLock::HoldWhileRunning(location_.path, 0));  // as the program does
+        if (setUp == QLatin1String("no file"))
+            QVERIFY(QFile::remove(location_.path));
+        if (setUp == QLatin1String("garbage"))
+            Write(location_.path, QByteArray(4096, 'x'));
+        if (setUp == QLatin1String("read-only file"))
+            QVERIFY(QFile::setPermissions(location_.path, QFile::ReadOwner));
+        if (setUp == QLatin1String("read-only folder"))
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray start = Content(location_.path);
+        const QStringList entries = Entries();
+
+        const Run run = Tool(location_, arguments);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(location_.path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(run.code, code);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith(QStringLiteral("tamberlune-mots : ")), qPrintable(run.err));
+        QCOMPARE(Content(location_.path), start);
+        QCOMPARE(Entries(), entries);
+        QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("sortie.txt"))));
+        if (setUp == QLatin1String("open")) {
+            // The mark stays for the life of the process: a fresh file for
+            // the next cases.
+            QVERIFY(QFile::remove(location_.path));
+        }
+    }
+
+    // Each restoration keeps the list it replaces under the next number.
+    void restoreKeepsNumberedBackups()
+    {
+        const QStringList builtIn = [] {
+            QStringList lines;
+            for (const ListedWord& word : BuiltInStarterList())
+                lines << QString::number(word.type) + QLatin1Char('\t') + word.word;
+            return lines;
+        }();
+        QVERIFY(builtIn.size() > 400);
+        const QString backup1 = location_.path + QStringLiteral(".sauvegarde-1");
+        const QString backup2 = location_.path + QStringLiteral(".sauvegarde-2");
+
+        Run run = Tool(location_, {QStringLiteral("restaurer")});
+        QCOMPARE(run.code, int(ExitDone));
+        QVERIFY2(run.out.contains(backup1), qPrintable(run.out));
+        QCOMPARE(Content(backup1), before_);
+        QCOMPARE(Words(location_.path), builtIn);
+
+        const QByteArray restored = Content(location_.path);
+        run = Tool(location_, {QStringLiteral("restaurer")});
+        QCOMPARE(run.code, int(ExitDone));
+        QCOMPARE(Content(backup1), before_);
+        QCOMPARE(Content(backup2), restored);
+        QCOMPARE(Entries(), (QStringList{"BD.mdb", "BD.mdb.sauvegarde-1", "BD.mdb.sauvegarde-2"}));
+
+        // No file at all: the list is made, and there is nothing to keep.
+        QVERIFY(QFile::remove(location_.path));
+        QVERIFY(QFile::remove(backup1));
+        QVERIFY(QFile::remove(backup2));
+        run = Tool(location_, {QStringLiteral("restaurer")});
+        QCOMPARE(run.code, int(ExitDone));
+        QCOMPARE(Entries(), QStringList{"BD.mdb"});
+        QCOMPARE(Words(location_.path), builtIn);
+    }
+
+    // Words that the program left in its journal go with the old list.
+    void restoreKeepsJournalledWords()
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(location_.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                         "INSERT INTO tblMots (Mot, IDType) VALUES ('Journalisé', 1)",
+                     nullptr, nullptr, nullptr);
+        // Left open, as by a program killed: the word is only in the journal.
+        QVERIFY(QFileInfo(location_.path + QStringLiteral("-wal")).size() > 0);
+        const QString copy = dir_.filePath(QStringLiteral("copie"));
+        QFile::remove(copy);
+        QFile::remove(copy + QStringLiteral("-wal"));
+        QVERIFY(QFile::copy(location_.path, copy));
+        QVERIFY(QFile::copy(location_.path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
+        sqlite3_close(db);  // folds the journal into the original
+        QVERIFY(QFile::remove(location_.path));
+        QVERIFY(QFile::copy(copy, location_.path));
+        QVERIFY(QFile::copy(copy + QStringLiteral("-wal"), location_.path + QStringLiteral("-wal")));
+
+        const Run run = Tool(location_, {QStringLiteral("restaurer")});
+        QCOMPARE(run.code, int(ExitDone));
+        QVERIFY(Words(location_.path + QStringLiteral(".sauvegarde-1")).contains(QStringLiteral("1\tJournalisé")));
+        QVERIFY(!Words(location_.path).contains(QStringLiteral("1\tJournalisé")));
+    }
+
+    // A list read from a file or from the standard input, normalised as the
+    // window does, each word once; written out again the same.
+    void replaceAndExport_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("file") << "file";
+        QTest::newRow("standard input") << "-";
+    }
+
+    void replaceAndExport()
+    {
+        QFETCH(QString, source);
+        const QByteArray text = "# ma liste\n1\t  chAT \n\n2\trouge\n1\tChat\n3\tmanger\n2\tÉlégant\n1\tl'été ; \"x\"\n";
+        const QString list = dir_.filePath(QStringLiteral("liste.txt"));
+        Write(list, text);
+        const Run run = source == QLatin1String("-")
+            ? Tool(location_, {QStringLiteral("remplacer"), QStringLiteral("-")}, QString::fromUtf8(text))
+            : Tool(location_, {QStringLiteral("remplacer"), list});
+        QCOMPARE(run.code, int(ExitDone));
+        QVERIFY2(run.out.contains(QStringLiteral("1 mot(s) en double")), qPrintable(run.out));
+        const QStringList expected{"1\tChat", "2\tRouge", "3\tManger", "2\tÉlégant", "1\tL'été ; \"x\""};
+        QCOMPARE(Words(location_.path), expected);
+        QCOMPARE(Content(location_.path + QStringLiteral(".sauvegarde-1")), before_);
+
+        const QString out = dir_.filePath(QStringLiteral("export.txt"));
+        QCOMPARE(Tool(location_, {QStringLiteral("exporter"), out}).code, int(ExitDone));
+        const QString written = QString::fromUtf8(Content(out));
+        QVERIFY(written.startsWith(QLatin1Char('#')));
+        QCOMPARE(written.section(QLatin1Char('\n'), 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+        // Read back in, it gives the same list.
+        QCOMPARE(Tool(location_, {QStringLiteral("remplacer"), out}).code, int(ExitDone));
+        QCOMPARE(Words(location_.path), expected);
+    }
+
+    void path()
+    {
+        const Run run = Tool(location_, {QStringLiteral("chemin")});
+        QCOMPARE(run.code, int(ExitDone));
+        QCOMPARE(run.out, location_.shown + QLatin1Char('\n'));
+    }
+};
+
+QTEST_GUILESS_MAIN(WordListToolTest)
+#include "tst_word_list_tool.moc"
