@@ -1,5 +1,7 @@
 // Draws the program's icon: a speech bubble holding three coloured words on
-// a blue tile. Writes a 32 x 32 and a 16 x 16 PNG and one .ico with both.
+// a blue tile. Writes a PNG of each size of the desktop's icon theme
+// (tamberlune-<size>.png), the same drawing as SVG (tamberlune.svg), and one
+// .ico with the 32 and 16 pixel images.
 //
 //   draw_icon <output folder>
 
@@ -16,38 +18,82 @@
 
 namespace {
 
+// The drawing, on a grid of 32 by 32 units.
+const QColor kTile(0x1f, 0x4e, 0x9c);
+const QRectF kTileRect(0.5, 0.5, 31, 31);
+constexpr double kTileRadius = 6;
+const QRectF kBubble(4, 5, 24, 17);
+constexpr double kBubbleRadius = 5;
+const QPointF kTail[] = {{9, 20}, {7, 28}, {15, 21}};
+// Three words of a sentence: noun, adjective, verb.
+struct Word {
+    QColor colour;
+    QRectF rect;
+};
+const Word kWords[] = {{QColor(0xd9, 0x3b, 0x3b), QRectF(7, 11.5, 7, 4)},
+                       {QColor(0x2f, 0x9e, 0x44), QRectF(15, 11.5, 5, 4)},
+                       {QColor(0xf0, 0xa2, 0x02), QRectF(21, 11.5, 6, 4)}};
+constexpr double kWordRadius = 1.5;
+
 QImage Draw(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const double s = size / 32.0;
+    p.scale(size / 32.0, size / 32.0);
 
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1f, 0x4e, 0x9c));
-    p.drawRoundedRect(QRectF(0.5 * s, 0.5 * s, 31 * s, 31 * s), 6 * s, 6 * s);
+    p.setBrush(kTile);
+    p.drawRoundedRect(kTileRect, kTileRadius, kTileRadius);
 
     QPainterPath bubble;
-    bubble.addRoundedRect(QRectF(4 * s, 5 * s, 24 * s, 17 * s), 5 * s, 5 * s);
+    bubble.addRoundedRect(kBubble, kBubbleRadius, kBubbleRadius);
     QPainterPath tail;
-    tail.moveTo(9 * s, 20 * s);
-    tail.lineTo(7 * s, 28 * s);
-    tail.lineTo(15 * s, 21 * s);
+    tail.moveTo(kTail[0]);
+    tail.lineTo(kTail[1]);
+    tail.lineTo(kTail[2]);
     tail.closeSubpath();
     p.setBrush(Qt::white);
     p.drawPath(bubble.united(tail));
 
-    // Three words of a sentence: noun, adjective, verb.
-    const QColor colours[] = {QColor(0xd9, 0x3b, 0x3b), QColor(0x2f, 0x9e, 0x44), QColor(0xf0, 0xa2, 0x02)};
-    const double widths[] = {7, 5, 6};
-    double x = 7;
-    for (int i = 0; i < 3; ++i) {
-        p.setBrush(colours[i]);
-        p.drawRoundedRect(QRectF(x * s, 11.5 * s, widths[i] * s, 4 * s), 1.5 * s, 1.5 * s);
-        x += widths[i] + 1;
+    for (const Word& word : kWords) {
+        p.setBrush(word.colour);
+        p.drawRoundedRect(word.rect, kWordRadius, kWordRadius);
     }
     return image;
+}
+
+QString Rect(const QRectF& r, double radius, const QColor& colour)
+{
+    return QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"%6\"/>\n")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .arg(radius)
+        .arg(colour.name());
+}
+
+// The same drawing as a scalable picture.
+QByteArray Svg()
+{
+    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+                                 "viewBox=\"0 0 32 32\">\n");
+    svg += Rect(kTileRect, kTileRadius, kTile);
+    svg += Rect(kBubble, kBubbleRadius, Qt::white);
+    svg += QStringLiteral("  <path d=\"M %1 %2 L %3 %4 L %5 %6 Z\" fill=\"#ffffff\"/>\n")
+               .arg(kTail[0].x())
+               .arg(kTail[0].y())
+               .arg(kTail[1].x())
+               .arg(kTail[1].y())
+               .arg(kTail[2].x())
+               .arg(kTail[2].y());
+    for (const Word& word : kWords)
+        svg += Rect(word.rect, kWordRadius, word.colour);
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
 }
 
 // One icon entry as a 32-bit device-independent bitmap with its mask.
@@ -107,11 +153,12 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const QImage large = Draw(32);
-    const QImage small = Draw(16);
+    bool ok = true;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        ok = Draw(size).save(folder.filePath(QStringLiteral("tamberlune-%1.png").arg(size))) && ok;
+    QFile svg(folder.filePath(QStringLiteral("tamberlune.svg")));
+    ok = ok && svg.open(QIODevice::WriteOnly) && svg.write(Svg()) > 0;
     QFile ico(folder.filePath(QStringLiteral("tamberlune.ico")));
-    const bool ok = large.save(folder.filePath(QStringLiteral("tamberlune-32.png")))
-        && small.save(folder.filePath(QStringLiteral("tamberlune-16.png"))) && ico.open(QIODevice::WriteOnly)
-        && ico.write(Ico({large, small})) > 0;
+    ok = ok && ico.open(QIODevice::WriteOnly) && ico.write(Ico({Draw(32), Draw(16)})) > 0;
     return ok ? 0 : 1;
 }
