@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# The Debian package as a user meets it:
+#  - cpack makes tamberlune_1.00_amd64.deb, and lintian finds nothing;
+#  - unpacked into a staging root, nothing of it is writable by a user;
+#  - run there by an ordinary user in a real X server (Xvfb), Générer works
+#    and an added word lands in that user's own file ($XDG_DATA_HOME); the
+#    word-list tool refuses while the program has the file open, and then
+#    writes the list out;
+#  - a second user gets a file of their own, without the first one's words.
+#   deb_package.sh <build folder>
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "SKIP: run as the superuser, to run the package as two other users" >&2
+  exit 0
+fi
+
+work="$(mktemp -d)"
+chmod 755 "$work"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# 1. The package.
+(cd "$build" && cpack -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
+deb="$work/cpack/tamberlune_1.00_amd64.deb"
+[[ -f "$deb" ]] || fail "no $deb"
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+for needed in libqt6widgets6 qt6-translations-l10n libsqlite3-0; do
+  [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed"
+done
+lintian "$deb" >"$work/lintian.log" 2>&1 || true
+if grep -E '^[EW]: ' "$work/lintian.log"; then
+  fail "lintian has errors or warnings"
+fi
+echo "lintian: clean"
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+[[ -x "$root/usr/bin/tamberlune" && -x "$root/usr/bin/tamberlune-mots" ]] || fail "programs missing"
+[[ -f "$root/usr/share/tamberlune/BD.mdb" ]] || fail "starter list missing"
+[[ -z "$(find "$root/usr/bin" -name 'BD.mdb*')" ]] || fail "a word file in the binaries folder"
+desktop-file-validate "$root/usr/share/applications/tamberlune.desktop" || fail "desktop entry invalid"
+grep -qx "Exec=/usr/bin/tamberlune" "$root/usr/share/applications/tamberlune.desktop" || fail "Exec is not /usr/bin/tamberlune"
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >/dev/null || fail "metainfo invalid"
+starter_sum="$(sha1sum <"$root/usr/share/tamberlune/BD.mdb")"
+
+# 2. A display of our own.
+exec 5> "$work/display"
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp -ac >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start"
+display=":$(head -n1 "$work/display")"
+export DISPLAY="$display"
+
+visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
+wait_for_window() {  # title, seconds
+  local id=""
+  for _ in $(seq $(( $2 * 10 ))); do
+    id="$(visible "$1")"
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+wait_for_exit() {  # pid, seconds
+  for _ in $(seq $(( $2 * 10 ))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Runs a command as user <uid> with home <home>.
+as_user() {
+  local uid="$1" home="$2"
+  shift 2
+  setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+    env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$@"
+}
+
+new_home() {  # uid, folder
+  mkdir -p "$2/run"
+  chmod 700 "$2/run"
+  chown -R "$1:$1" "$2"
+}
+
+# What a word file holds, read from a copy (the engine would otherwise
+# make files of the superuser beside the user's).
+query() {  # file, sql
+  local copy="$work/copy.mdb"
+  rm -f "$copy" "$copy-wal" "$copy-shm"
+  cp "$1" "$copy"
+  [[ -f "$1-wal" ]] && cp "$1-wal" "$copy-wal"
+  sqlite3 "$copy" "$2"
+}
+
+user_a=65534
+user_b=65533
+home_a="$work/alice"
+home_b="$work/bruno"
+new_home "$user_a" "$home_a"
+new_home "$user_b" "$home_b"
+file_a="$home_a/.local/share/tamberlune/BD.mdb"
+file_b="$home_b/.local/share/tamberlune/BD.mdb"
+
+# 3. The first user: Générer, then a new word.
+(cd / && exec setpriv --reuid="$user_a" --regid="$user_a" --clear-groups \
+  env -i PATH=/usr/bin:/bin HOME="$home_a" XDG_DATA_HOME="$home_a/.local/share" XDG_RUNTIME_DIR="$home_a/run" \
+  DISPLAY="$display" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$root/usr/bin/tamberlune") &
+app_pid=$!
+main_window="$(wait_for_window "Tamberlune generator" 20)" || fail "the main window did not appear for the first user"
+[[ -f "$file_a" ]] || fail "no word file of the first user"
+[[ "$(stat -c %u "$file_a")" == "$user_a" ]] || fail "the word file is not the user's"
+xdotool windowfocus --sync "$main_window" || true
+sleep 0.3
+xdotool key --clearmodifiers Return
+sleep 1
+[[ -n "$(visible "Tamberlune generator")" ]] || fail "the main window went away after Générer"
+[[ -z "$(visible "Erreur")" ]] || fail "an error box after Générer"
+used="$(query "$file_a" "SELECT COUNT(*) FROM tblMots WHERE Disponible = 0")"
+[[ "$used" == 10 ]] || fail "Générer marked $used words used instead of 10"
+echo "Générer drew 10 words"
+
+# The tool refuses while the program has the file open.
+set +e
+as_user "$user_a" "$home_a" "$root/usr/bin/tamberlune-mots" restaurer >"$work/tool.out" 2>"$work/tool.err"
+status=$?
+set -e
+cat "$work/tool.err"
+[[ $status -eq 2 ]] || fail "the tool ended with $status while the program had the file open"
+grep -q "ouvert par Tamberlune" "$work/tool.err" || fail "the tool did not say why"
+
+xdotool key --clearmodifiers alt+o
+sleep 0.5
+xdotool key --clearmodifiers Return
+manager="$(wait_for_window "Gestion des mots de la base de données" 10)" || fail "the word management window did not appear"
+xdotool windowfocus --sync "$manager" || true
+sleep 0.3
+xdotool type --delay 30 "xylophone"
+xdotool key --clearmodifiers Return
+sleep 1
+# Fermer, at (5280, 4440) twips, 1455 by 375: its middle in pixels.
+xdotool mousemove --window "$manager" 400 308 click 1
+sleep 0.5
+[[ -z "$(visible "Gestion des mots de la base de données")" ]] || fail "the word management window stayed open"
+[[ "$(query "$file_a" "SELECT COUNT(*) FROM tblMots WHERE Mot = 'Xylophone' AND IDType = 1")" == 1 ]] \
+  || fail "the added word is not in the first user's file"
+echo "the added word is in $file_a"
+xdotool windowfocus --sync "$main_window" || true
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key --clearmodifiers Return
+wait_for_exit "$app_pid" 10 || fail "Fichiers > Fermer did not end the program"
+app_pid=""
+
+# Once the program is closed, the tool works on the same file.
+as_user "$user_a" "$home_a" "$root/usr/bin/tamberlune-mots" exporter - >"$work/export.txt" || fail "export failed"
+grep -qx "1	Xylophone" "$work/export.txt" || fail "the export lacks the added word"
+[[ "$(as_user "$user_a" "$home_a" "$root/usr/bin/tamberlune-mots" chemin)" == "$file_a" ]] || fail "the tool names another file"
+
+# 4. The second user has a file of their own.
+(cd / && exec setpriv --reuid="$user_b" --regid="$user_b" --clear-groups \
+  env -i PATH=/usr/bin:/bin HOME="$home_b" XDG_DATA_HOME="$home_b/.local/share" XDG_RUNTIME_DIR="$home_b/run" \
+  DISPLAY="$display" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$root/usr/bin/tamberlune") &
+app_pid=$!
+main_window="$(wait_for_window "Tamberlune generator" 20)" || fail "the main window did not appear for the second user"
+[[ -f "$file_b" ]] || fail "no word file of the second user"
+[[ "$(query "$file_b" "SELECT COUNT(*) FROM tblMots WHERE Mot = 'Xylophone'")" == 0 ]] \
+  || fail "the second user sees the first user's word"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+echo "the second user's file $file_b has not the first user's word"
+
+[[ "$(sha1sum <"$root/usr/share/tamberlune/BD.mdb")" == "$starter_sum" ]] || fail "the starter list changed"
+[[ -z "$(find "$root" -newer "$deb" -not -type d)" ]] || fail "files changed in the installed tree"
+echo "PASS"

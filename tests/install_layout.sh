@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# An installation to a prefix of any name (cmake --install --prefix):
+# nothing but the programs in its binaries folder, the starter list in the
+# data folder and in the install manifest, a desktop entry whose Exec names
+# this prefix and that desktop-file-validate accepts, every icon size, a
+# metainfo file that appstreamcli validate accepts; and an uninstall by the
+# manifest leaves no file behind.
+#   install_layout.sh <build folder>
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+prefix="$work/mon préfixe \$HOME"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install failed"; }
+manifest="$build/install_manifest.txt"
+
+[[ "$(ls "$prefix/bin" | tr '\n' ' ')" == "tamberlune tamberlune-mots " ]] || fail "bin holds: $(ls "$prefix/bin")"
+grep -qxF "$prefix/share/tamberlune/BD.mdb" "$manifest" || fail "the starter list is not in the manifest"
+[[ "$(head -c 15 "$prefix/share/tamberlune/BD.mdb")" == "SQLite format 3" ]] || fail "the starter list is no word file"
+
+entry="$prefix/share/applications/tamberlune.desktop"
+grep -qxF "$entry" "$manifest" || fail "the desktop entry is not in the manifest"
+desktop-file-validate "$entry" || fail "desktop-file-validate refused the entry"
+exec_line="$(grep '^Exec=' "$entry")"
+expected="Exec=\"${prefix//\$/\\\\\$}/bin/tamberlune\""
+[[ "$exec_line" == "$expected" ]] || fail "$exec_line, expected $expected"
+grep -qx 'Categories=Education;Languages;' "$entry" || fail "categories"
+grep -q '^Keywords=.*mots' "$entry" || fail "no French keywords"
+
+for size in 16 24 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/tamberlune.png"
+  file "$icon" | grep -q "PNG image data, $size x $size" || fail "icon $size: $(file "$icon")"
+done
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/tamberlune.svg" || fail "no scalable icon"
+appstreamcli validate --no-net --pedantic "$prefix"/share/metainfo/*.metainfo.xml || fail "appstreamcli refused the metainfo"
+for page in tamberlune tamberlune-mots; do
+  zcat "$prefix/share/man/fr/man1/$page.1.gz" | grep -q '^\.SH NOM' || fail "no French manual page for $page"
+done
+
+# A prefix whose name needs no quoting has Exec written plainly.
+plain="$work/plain"
+cmake --install "$build" --prefix "$plain" >/dev/null
+grep -qx "Exec=$plain/bin/tamberlune" "$plain/share/applications/tamberlune.desktop" || fail "plain Exec"
+
+# Uninstalling by the manifest removes every file.
+while IFS= read -r installed || [[ -n "$installed" ]]; do rm -f -- "$installed"; done <"$manifest"
+[[ -z "$(find "$plain" -type f)" ]] || fail "left after uninstall: $(find "$plain" -type f)"
+echo "PASS"
