@@ -13,8 +13,8 @@ build="$(cd "$1" && pwd)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [[ $(id -u) -ne 0 ]]; then
-  echo "SKIP: run as the superuser, to run the package as two other users" >&2
-  exit 0
+  echo "skipped: run as the superuser, to run the package as two other users" >&2
+  exit 77
 fi
 
 work="$(mktemp -d)"

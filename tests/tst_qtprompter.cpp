@@ -55,7 +55,14 @@ class QtPrompterTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(LoadFrenchToolkitTexts(*QCoreApplication::instance())); }
+    // Run once with the toolkit's French texts, as installed, and once
+    // without them (TAMBERLUNE_TEST_NO_TOOLKIT_FRENCH set), as on a system
+    // without the translation package: the boxes read the same.
+    void initTestCase()
+    {
+        if (!qEnvironmentVariableIsSet("TAMBERLUNE_TEST_NO_TOOLKIT_FRENCH"))
+            QVERIFY(LoadFrenchToolkitTexts(*QCoreApplication::instance()));
+    }
 
     void boxes_data()
     {

@@ -31,8 +31,11 @@ int QtPrompter::MsgBox(const QString& prompt, int buttons, const QString& title)
     }
 
     if ((buttons & 7) == vbYesNo) {
+        // French even when the toolkit's own French texts are not installed.
         QPushButton* yes = box.addButton(QMessageBox::Yes);
         QPushButton* no = box.addButton(QMessageBox::No);
+        yes->setText(QStringLiteral("&Oui"));
+        no->setText(QStringLiteral("&Non"));
         box.setDefaultButton((buttons & vbDefaultButton2) ? no : yes);
         box.setEscapeButton(no);
         box.exec();
