@@ -39,6 +39,15 @@ for page in tamberlune tamberlune-mots; do
   zcat "$prefix/share/man/fr/man1/$page.1.gz" | grep -q '^\.SH NOM' || fail "no French manual page for $page"
 done
 
+# Moved to a folder whose name is not UTF-8, the installation still finds
+# its own folder, and from it the starter list (the binaries folder is
+# writable here, so the word file is made beside the program).
+odd="$work/$(printf 'pr\xe9fixe\xff')"
+cp -a "$prefix" "$odd"
+"$odd/bin/tamberlune-mots" exporter - >"$work/odd.txt" || fail "the tool failed in a folder named in bytes"
+(( $(grep -c $'^[123]\t' "$work/odd.txt") > 400 )) || fail "the starter list was not found from that folder"
+cmp -s "$odd/bin/BD.mdb" "$odd/share/tamberlune/BD.mdb" || fail "no word file made beside the program there"
+
 # A prefix whose name needs no quoting has Exec written plainly.
 plain="$work/plain"
 cmake --install "$build" --prefix "$plain" >/dev/null

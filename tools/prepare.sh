@@ -12,6 +12,8 @@ PACKAGES=(
   fonts-liberation2
   # for the tests: a virtual display, and tools that look at its windows
   xvfb xauth xdotool x11-utils
+  # for the tests of the installation and of the Debian package
+  dpkg-dev fakeroot lintian desktop-file-utils appstream file sqlite3
   # for the fuzz targets
   clang libclang-rt-14-dev
 )
