@@ -24,14 +24,16 @@ bool Fail(QString* error, const QString& what, int number)
     return false;
 }
 
-bool SyncFolderOf(const QString& path)
+// Makes a rename in the folder of `path` last.
+bool SyncFolderOf(const QString& path, QString* error)
 {
-    const int fd = ::open(Bytes(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    const QString folder = QFileInfo(path).path();
+    const int fd = ::open(Bytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const int number = errno;
+    if (fd >= 0)
+        ::close(fd);
+    return ok || Fail(error, QStringLiteral("Impossible d'enregistrer le dossier %1").arg(folder), number);
 }
 
 mode_t NewFileMode()
@@ -162,10 +164,7 @@ bool CopyIntoPlace(const QString& source, const QString& target, QString* error)
         ::unlink(Bytes(built).constData());
         return Fail(error, QStringLiteral("Impossible de créer %1").arg(target), number);
     }
-    if (!SyncFolderOf(target))
-        return Fail(error, QStringLiteral("Impossible d'enregistrer le dossier %1").arg(QFileInfo(target).path()),
-                    errno);
-    return true;
+    return SyncFolderOf(target, error);
 }
 
 bool MoveIntoPlace(const QString& built, const QString& target, QString* error)
@@ -180,16 +179,13 @@ bool MoveIntoPlace(const QString& built, const QString& target, QString* error)
         return Fail(error, QStringLiteral("Impossible d'enregistrer %1").arg(built), syncError);
     if (::rename(Bytes(built).constData(), Bytes(target).constData()) != 0)
         return Fail(error, QStringLiteral("Impossible de remplacer %1").arg(target), errno);
-    if (!SyncFolderOf(target))
-        return Fail(error, QStringLiteral("Impossible d'enregistrer le dossier %1").arg(QFileInfo(target).path()),
-                    errno);
-    return true;
+    return SyncFolderOf(target, error);
 }
 
 bool KeepUnderSecondName(const QString& existing, const QString& name, QString* error)
 {
     if (::link(Bytes(existing).constData(), Bytes(name).constData()) == 0)
-        return SyncFolderOf(name) || Fail(error, QStringLiteral("Impossible d'enregistrer %1").arg(name), errno);
+        return SyncFolderOf(name, error);
     if (errno == EEXIST)
         return Fail(error, QStringLiteral("Impossible de créer %1").arg(name), EEXIST);
     return CopyIntoPlace(existing, name, error) && QFileInfo::exists(name);

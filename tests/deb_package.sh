@@ -54,39 +54,21 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >/dev/n
 starter_sum="$(sha1sum <"$root/usr/share/tamberlune/BD.mdb")"
 
 # 2. A display of our own.
-exec 5> "$work/display"
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp -ac >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-display=":$(head -n1 "$work/display")"
-export DISPLAY="$display"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
+start_display "$work"
+display="$DISPLAY"
 
-visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
-wait_for_window() {  # title, seconds
-  local id=""
-  for _ in $(seq $(( $2 * 10 ))); do
-    id="$(visible "$1")"
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
+# The command line that runs a program as user <uid> with home <home>, in
+# the array user_command.
+as_user_command() {
+  user_command=(setpriv --reuid="$1" --regid="$1" --clear-groups
+    env -i PATH=/usr/bin:/bin HOME="$2" XDG_DATA_HOME="$2/.local/share" XDG_RUNTIME_DIR="$2/run"
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8)
 }
-wait_for_exit() {  # pid, seconds
-  for _ in $(seq $(( $2 * 10 ))); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Runs a command as user <uid> with home <home>.
-as_user() {
-  local uid="$1" home="$2"
+as_user() {  # uid, home, command...
+  as_user_command "$1" "$2"
   shift 2
-  setpriv --reuid="$uid" --regid="$uid" --clear-groups \
-    env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
-    DISPLAY="$display" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$@"
+  "${user_command[@]}" "$@"
 }
 
 new_home() {  # uid, folder
@@ -115,9 +97,8 @@ file_a="$home_a/.local/share/tamberlune/BD.mdb"
 file_b="$home_b/.local/share/tamberlune/BD.mdb"
 
 # 3. The first user: Générer, then a new word.
-(cd / && exec setpriv --reuid="$user_a" --regid="$user_a" --clear-groups \
-  env -i PATH=/usr/bin:/bin HOME="$home_a" XDG_DATA_HOME="$home_a/.local/share" XDG_RUNTIME_DIR="$home_a/run" \
-  DISPLAY="$display" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$root/usr/bin/tamberlune") &
+as_user_command "$user_a" "$home_a"
+(cd / && exec "${user_command[@]}" "$root/usr/bin/tamberlune") &
 app_pid=$!
 main_window="$(wait_for_window "Tamberlune generator" 20)" || fail "the main window did not appear for the first user"
 [[ -f "$file_a" ]] || fail "no word file of the first user"
@@ -170,9 +151,8 @@ grep -qx "1	Xylophone" "$work/export.txt" || fail "the export lacks the added wo
 [[ "$(as_user "$user_a" "$home_a" "$root/usr/bin/tamberlune-mots" chemin)" == "$file_a" ]] || fail "the tool names another file"
 
 # 4. The second user has a file of their own.
-(cd / && exec setpriv --reuid="$user_b" --regid="$user_b" --clear-groups \
-  env -i PATH=/usr/bin:/bin HOME="$home_b" XDG_DATA_HOME="$home_b/.local/share" XDG_RUNTIME_DIR="$home_b/run" \
-  DISPLAY="$display" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$root/usr/bin/tamberlune") &
+as_user_command "$user_b" "$home_b"
+(cd / && exec "${user_command[@]}" "$root/usr/bin/tamberlune") &
 app_pid=$!
 main_window="$(wait_for_window "Tamberlune generator" 20)" || fail "the main window did not appear for the second user"
 [[ -f "$file_b" ]] || fail "no word file of the second user"

@@ -22,34 +22,8 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A display of our own.
-exec 5> "$work/display"
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-unset XDG_SESSION_TYPE WAYLAND_DISPLAY
-
-visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
-
-wait_for_window() {  # title, seconds
-  local id=""
-  for _ in $(seq $(( $2 * 10 ))); do
-    id="$(visible "$1")"
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_for_exit() {  # pid, seconds
-  for _ in $(seq $(( $2 * 10 ))); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
+start_display "$work"
 
 # 1. With a database, from elsewhere.
 home="$work/Mon programme à moi"

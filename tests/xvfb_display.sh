@@ -1,0 +1,36 @@
+# Sourced by the tests that run the real program in a real X server: a
+# display of their own, and waiting for windows and processes. The caller
+# defines fail() and kills $xvfb_pid when done.
+
+# start_display <work folder>: starts Xvfb, open to every local user, and
+# exports DISPLAY.
+start_display() {
+  exec 5> "$1/display"
+  Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp -ac >"$1/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s "$1/display" ]] && break; sleep 0.1; done
+  [[ -s "$1/display" ]] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$1/display")"
+  export QT_QPA_PLATFORM=xcb
+  unset XDG_SESSION_TYPE WAYLAND_DISPLAY
+}
+
+visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
+
+wait_for_window() {  # title, seconds
+  local id=""
+  for _ in $(seq $(( $2 * 10 ))); do
+    id="$(visible "$1")"
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_for_exit() {  # pid, seconds
+  for _ in $(seq $(( $2 * 10 ))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
