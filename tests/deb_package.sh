@@ -122,6 +122,22 @@ cat "$work/tool.err"
 [[ $status -eq 2 ]] || fail "the tool ended with $status while the program had the file open"
 grep -q "ouvert par Tamberlune" "$work/tool.err" || fail "the tool did not say why"
 
+# A second copy of the program shares the file with the first.
+(cd / && exec "${user_command[@]}" "$root/usr/bin/tamberlune") &
+second_pid=$!
+for _ in $(seq 200); do
+  (( $(xdotool search --onlyvisible --name '^Tamberlune generator$' 2>/dev/null | wc -l) >= 2 )) && break
+  kill -0 "$second_pid" 2>/dev/null || fail "the second copy ended"
+  sleep 0.1
+done
+(( $(xdotool search --onlyvisible --name '^Tamberlune generator$' | wc -l) == 2 )) || fail "no second window"
+[[ -z "$(visible "Erreur")" ]] || fail "an error box for the second copy"
+kill "$second_pid"
+wait "$second_pid" 2>/dev/null || true
+echo "a second copy opened the same file"
+
+xdotool windowfocus --sync "$main_window" || true
+sleep 0.3
 xdotool key --clearmodifiers alt+o
 sleep 0.5
 xdotool key --clearmodifiers Return
