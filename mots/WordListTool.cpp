@@ -89,13 +89,17 @@ struct Tool {
 
     // Folds the file's write-ahead journal into it, so that the file stands
     // alone.
-    void FoldJournal()
+    // Settles whatever a journal beside the file still holds: a change cut
+    // short is rolled back, and a file left in write-ahead mode is folded
+    // back into a plain one, so that the old list stands whole on its own
+    // once it is kept aside.
+    void SettleJournal()
     {
         if (ADODB::ProbeFile(location.path) != ADODB::FileKind::SQLite)
             return;
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(location.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
 
@@ -123,7 +127,7 @@ struct Tool {
         }
         QString backup;
         if (!missing) {
-            FoldJournal();
+            SettleJournal();
             backup = NextBackupName(location.path);
             if (!KeepUnderSecondName(location.path, backup, &error)) {
                 QFile::remove(built);
@@ -131,9 +135,6 @@ struct Tool {
                             QStringLiteral("impossible de garder l'ancienne liste : %1. Rien n'a été changé.")
                                 .arg(error));
             }
-            // Whatever a journal still holds goes with the old list.
-            QFile::rename(ADODB::WalPath(location.path), ADODB::WalPath(backup));
-            QFile::remove(ADODB::ShmPath(location.path));
         }
         if (!MoveIntoPlace(built, location.path, &error)) {
             QFile::remove(built);

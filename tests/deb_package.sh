@@ -147,8 +147,10 @@ sleep 0.3
 xdotool type --delay 30 "xylophone"
 xdotool key --clearmodifiers Return
 sleep 1
-# Fermer, at (5280, 4440) twips, 1455 by 375: its middle in pixels.
-xdotool mousemove --window "$manager" 400 308 click 1
+# Fermer, at (5280, 4440) twips, 1455 by 375, in a client area of 6795 by
+# 5115 twips: its middle, in the window's own scale (it follows the font).
+eval "$(xdotool getwindowgeometry --shell "$manager")"
+xdotool mousemove --window "$manager" $((WIDTH * 6007 / 6795)) $((HEIGHT * 4627 / 5115)) click 1
 sleep 0.5
 [[ -z "$(visible "Gestion des mots de la base de données")" ]] || fail "the word management window stayed open"
 [[ "$(query "$file_a" "SELECT COUNT(*) FROM tblMots WHERE Mot = 'Xylophone' AND IDType = 1")" == 1 ]] \
