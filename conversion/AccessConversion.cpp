@@ -1,0 +1,221 @@
+#include "AccessConversion.h"
+
+#include "AccessWords.h"
+#include "ConvertedFile.h"
+#include "FileProbe.h"
+#include "FileSteps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <cerrno>
+
+namespace {
+
+std::function<void(const char*)> stepObserver;
+
+void Reached(const char* step)
+{
+    if (stepObserver)
+        stepObserver(step);
+}
+
+// The new file is built under this name beside its final place.
+QString BuildingName(const QString& path) { return path + QStringLiteral(".conversion"); }
+
+QString FolderOf(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absolutePath()); }
+
+bool Fail(ConversionReport& report, ConversionOutcome outcome)
+{
+    report.outcome = outcome;
+    return false;
+}
+
+// Reads the Access file and chooses the words to keep.
+bool ReadWords(const QString& accessPath, ConversionReport& report)
+{
+    if (ADODB::ProbeFile(accessPath) != ADODB::FileKind::Access)
+        return Fail(report, ConversionOutcome::NotAccess);
+    AccessWordTable table = ReadAccessWords(accessPath);
+    report.jetVersion = table.jetVersion;
+    switch (table.outcome) {
+    case AccessReadOutcome::Unreadable:
+        return Fail(report, ConversionOutcome::Unreadable);
+    case AccessReadOutcome::NoWordTable:
+        report.tables = table.tables;
+        return Fail(report, ConversionOutcome::NoWordTable);
+    case AccessReadOutcome::MissingColumn:
+        report.missingColumn = table.missingColumn;
+        return Fail(report, ConversionOutcome::MissingColumn);
+    case AccessReadOutcome::Read:
+        break;
+    }
+    report.hadDisponible = table.hasDisponible;
+    report.words = SelectWords(table.rows);
+    return true;
+}
+
+bool Write(const QString& building, ConversionReport& report)
+{
+    RemoveWithJournal(building);
+    const WriteResult written = WriteConvertedFile(building, report.words);
+    report.detail = written.detail;
+    switch (written.outcome) {
+    case WriteOutcome::Written:
+        return true;
+    case WriteOutcome::FolderNotWritable:
+        return Fail(report, ConversionOutcome::FolderNotWritable);
+    case WriteOutcome::DiskFull:
+        return Fail(report, ConversionOutcome::DiskFull);
+    case WriteOutcome::Failed:
+        break;
+    }
+    return Fail(report, ConversionOutcome::WriteFailed);
+}
+
+// What a file step that failed means, told from the system's last error.
+bool FailedStep(ConversionReport& report)
+{
+    const int error = errno;
+    report.detail = FileSteps::LastSystemError();
+    return Fail(report, error == EACCES || error == EPERM || error == EROFS ? ConversionOutcome::FolderNotWritable
+                        : error == ENOSPC                                  ? ConversionOutcome::DiskFull
+                                                                           : ConversionOutcome::WriteFailed);
+}
+
+}  // namespace
+
+QString KeptAccessName(const QString& dbPath)
+{
+    const QFileInfo info(dbPath);
+    const QDir folder = info.absoluteDir();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 1;; ++n) {
+        const QString name = info.completeBaseName() + QStringLiteral(" (Access)")
+            + (n == 1 ? QString() : QLatin1Char(' ') + QString::number(n)) + suffix;
+        const QString candidate = QDir::toNativeSeparators(folder.filePath(name));
+        if (!QFileInfo(candidate).exists() && !QFileInfo(candidate).isSymLink())
+            return candidate;
+        if (FileSteps::SameFile(candidate, dbPath))
+            return candidate;
+    }
+}
+
+bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, ConversionReport& report)
+{
+    report = ConversionReport();
+    report.accessPath = accessPath;
+    report.targetPath = targetPath;
+    report.folder = FolderOf(targetPath);
+    if (QFileInfo::exists(targetPath) || QFileInfo(targetPath).isSymLink())
+        return Fail(report, ConversionOutcome::TargetExists);
+    if (!ReadWords(accessPath, report))
+        return false;
+    const QString building = BuildingName(targetPath);
+    if (!Write(building, report))
+        return false;
+    switch (FileSteps::RenameNoReplace(building, targetPath)) {
+    case FileSteps::NameResult::Done:
+        break;
+    case FileSteps::NameResult::Taken:
+        RemoveWithJournal(building);
+        return Fail(report, ConversionOutcome::TargetExists);
+    case FileSteps::NameResult::Unsupported:
+    case FileSteps::NameResult::Failed:
+        FailedStep(report);
+        RemoveWithJournal(building);
+        return false;
+    }
+    FileSteps::SyncFolder(report.folder);
+    report.outcome = ConversionOutcome::Converted;
+    return true;
+}
+
+bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
+{
+    report = ConversionReport();
+    report.accessPath = dbPath;
+    report.targetPath = dbPath;
+    report.folder = FolderOf(dbPath);
+
+    // One conversion at a time in a folder: two copies of the program
+    // started together on the same Access file must not both convert it.
+    // Making the lock is also the first sign that the folder is writable.
+    QLockFile lock(dbPath + QStringLiteral(".conversion-lock"));
+    if (!lock.tryLock(10000)) {
+        if (lock.error() == QLockFile::PermissionError)
+            return Fail(report, ConversionOutcome::FolderNotWritable);
+        report.detail = QStringLiteral("une autre copie de Tamberlune convertit ce fichier en ce moment");
+        return Fail(report, ConversionOutcome::WriteFailed);
+    }
+    if (ADODB::ProbeFile(dbPath) == ADODB::FileKind::SQLite) {
+        report.outcome = ConversionOutcome::AlreadyConverted;
+        return false;
+    }
+    if (!ReadWords(dbPath, report))
+        return false;
+    Reached("read");
+
+    report.keptPath = KeptAccessName(dbPath);
+    const QString building = BuildingName(dbPath);
+    if (!Write(building, report))
+        return false;
+    Reached("written");
+
+    // The Access file gets its kept name as a second name first, so that
+    // dbPath names the Access file until the new file takes its place.
+    bool linked = true;
+    switch (FileSteps::AddName(dbPath, report.keptPath)) {
+    case FileSteps::NameResult::Done:
+        break;
+    case FileSteps::NameResult::Taken:
+        // Left by a conversion stopped after this step: the same file.
+        if (FileSteps::SameFile(dbPath, report.keptPath))
+            break;
+        RemoveWithJournal(building);
+        return Fail(report, ConversionOutcome::TargetExists);
+    case FileSteps::NameResult::Unsupported:
+        linked = false;
+        break;
+    case FileSteps::NameResult::Failed:
+        FailedStep(report);
+        RemoveWithJournal(building);
+        return false;
+    }
+    FileSteps::SyncFolder(report.folder);
+    Reached("kept");
+
+    // Journals of an earlier SQLite file of that name would be taken by the
+    // engine for the new file's own.
+    for (const char* journal : {"-journal", "-wal", "-shm"})
+        QFile::remove(dbPath + QLatin1String(journal));
+    Reached("journals");
+
+    if (!linked) {
+        // No second names on this file system: the Access file is renamed
+        // instead, and for a moment dbPath names no file.
+        if (FileSteps::RenameNoReplace(dbPath, report.keptPath) != FileSteps::NameResult::Done) {
+            FailedStep(report);
+            RemoveWithJournal(building);
+            return false;
+        }
+    }
+    if (!FileSteps::ReplaceInOneStep(building, dbPath)) {
+        FailedStep(report);
+        if (linked)
+            QFile::remove(report.keptPath);
+        else
+            FileSteps::RenameNoReplace(report.keptPath, dbPath);
+        RemoveWithJournal(building);
+        return false;
+    }
+    Reached("renamed");
+    FileSteps::SyncFolder(report.folder);
+    Reached("synced");
+    report.outcome = ConversionOutcome::Converted;
+    return true;
+}
+
+void SetConversionStepObserver(std::function<void(const char*)> observer) { stepObserver = std::move(observer); }

@@ -1,0 +1,59 @@
+#pragma once
+// Turning an Access (Jet) word list into a word file of the program's own
+// kind, the Access file itself left exactly as it was.
+
+#include "WordSelection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+enum class ConversionOutcome {
+    Converted,
+    AlreadyConverted,   // another copy of the program converted the file meanwhile
+    NotAccess,          // the file is no Access file
+    Unreadable,         // protected by a password, or damaged
+    NoWordTable,
+    MissingColumn,
+    TargetExists,       // a file is already where the new one would go
+    FolderNotWritable,
+    DiskFull,
+    WriteFailed,
+};
+
+struct ConversionReport {
+    ConversionOutcome outcome = ConversionOutcome::NotAccess;
+    QString accessPath;  // the Access file as it was found
+    QString targetPath;  // the new word file
+    QString keptPath;    // where the Access file is kept (in-place conversion)
+    QString folder;      // the folder written to
+    int jetVersion = 0;
+    QStringList tables;  // the tables found when tblMots is not there
+    QString missingColumn;
+    bool hadDisponible = true;
+    QString detail;      // the system's own words for a failure to write
+    WordSelection words; // what was kept and what was left out
+
+    bool Succeeded() const { return outcome == ConversionOutcome::Converted; }
+};
+
+// The name under which the Access file at `dbPath` is kept once converted,
+// in the same folder: "BD (Access).mdb", else "BD (Access) 2.mdb" and so on,
+// the first one that names no file (or already names this very file).
+QString KeptAccessName(const QString& dbPath);
+
+// Writes the words of the Access file into a new word file at
+// `targetPath`, where no file may be yet. The Access file is only read.
+bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, ConversionReport& report);
+
+// Converts the Access file at `dbPath` where it is: the new file takes the
+// name `dbPath`, and the Access file is kept under KeptAccessName(dbPath).
+// Whenever the process stops, `dbPath` holds either the untouched Access
+// file or the complete new one (with the Access file kept beside it). On
+// failure nothing has changed.
+bool ConvertInPlace(const QString& dbPath, ConversionReport& report);
+
+// Called with the name of each step of an in-place conversion as it is
+// reached; for the tests that stop the process there.
+void SetConversionStepObserver(std::function<void(const char* step)> observer);

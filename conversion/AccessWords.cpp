@@ -1,0 +1,150 @@
+#include "AccessWords.h"
+
+#include <QFile>
+
+// glib must come before the library's header, which includes it inside an
+// extern "C" block.
+#include <glib.h>
+#include <mdbtools.h>
+
+#include <memory>
+
+namespace {
+
+const QString kWordTable = QStringLiteral("tblMots");
+
+// More rows than any word list holds: a damaged page chain that seems to
+// go on for ever is taken for a damaged file.
+constexpr qint64 kMostRows = 50'000'000;
+
+struct HandleCloser {
+    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+};
+struct TableFreer {
+    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+
+// The library chooses its code pages from the environment, and for Access
+// 97 files from the file's header. The text of an Access 97 word list is
+// the Windows Western code page whatever these say; later files hold
+// UCS-2. Either way the program takes UTF-8.
+bool SetTextCodePages(MdbHandle* mdb)
+{
+    const char* stored = mdb->f->jet_version == MDB_VER_JET3 ? "CP1252" : "UCS-2LE";
+    mdb_iconv_close(mdb);
+    mdb->iconv_in = iconv_open("UTF-8", stored);
+    mdb->iconv_out = iconv_open(stored, "UTF-8");
+    return mdb->iconv_in != reinterpret_cast<iconv_t>(-1) && mdb->iconv_out != reinterpret_cast<iconv_t>(-1);
+}
+
+QString Utf8(const char* text, int length)
+{
+    return length > 0 ? QString::fromUtf8(text, length) : QString();
+}
+
+bool WholeNumber(const QString& text, qint64& value)
+{
+    bool ok = false;
+    value = text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+// A yes/no value given as a number (Access stores true as -1) or a word.
+bool Truth(const QString& text)
+{
+    const QString value = text.trimmed();
+    qint64 number = 0;
+    if (WholeNumber(value, number))
+        return number != 0;
+    return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+}
+
+// One bound column: its buffer and the length of the value of the row.
+struct Bound {
+    int number = 0;  // 1-based; 0 when the table has no such column
+    std::vector<char> buffer;
+    int length = 0;
+};
+
+}  // namespace
+
+AccessWordTable ReadAccessWords(const QString& path)
+{
+    AccessWordTable result;
+    const QByteArray name = QFile::encodeName(path);
+    std::unique_ptr<MdbHandle, HandleCloser> mdb(mdb_open(name.constData(), MDB_NOFLAGS));
+    if (!mdb || !mdb->f || !SetTextCodePages(mdb.get()))
+        return result;
+    result.jetVersion = mdb->f->jet_version == MDB_VER_JET3 ? 3 : 4;
+    mdb_set_boolean_fmt_numbers(mdb.get());
+
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
+        return result;
+    MdbCatalogEntry* wordTable = nullptr;
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
+            continue;
+        const QString tableName = QString::fromUtf8(entry->object_name);
+        result.tables << tableName;
+        if (!wordTable && tableName.compare(kWordTable, Qt::CaseInsensitive) == 0)
+            wordTable = entry;
+    }
+    if (!wordTable) {
+        result.outcome = AccessReadOutcome::NoWordTable;
+        return result;
+    }
+
+    std::unique_ptr<MdbTableDef, TableFreer> table(mdb_read_table(wordTable));
+    if (!table || !mdb_read_columns(table.get())) {
+        result.outcome = AccessReadOutcome::Unreadable;
+        return result;
+    }
+    Bound id, mot, idType, disponible;
+    const std::pair<const char*, Bound*> wanted[] = {
+        {"ID", &id}, {"Mot", &mot}, {"IDType", &idType}, {"Disponible", &disponible}};
+    for (unsigned i = 0; i < table->num_cols; ++i) {
+        const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        for (const auto& [columnName, bound] : wanted) {
+            if (bound->number == 0 && QString::fromUtf8(column->name).compare(QLatin1String(columnName),
+                                                                               Qt::CaseInsensitive) == 0)
+                bound->number = static_cast<int>(i) + 1;
+        }
+    }
+    for (const auto& [columnName, bound] : {wanted[1], wanted[2]}) {
+        if (bound->number == 0) {
+            result.outcome = AccessReadOutcome::MissingColumn;
+            result.missingColumn = QString::fromLatin1(columnName);
+            return result;
+        }
+    }
+    result.hasDisponible = disponible.number != 0;
+
+    for (const auto& entry : wanted) {
+        Bound& bound = *entry.second;
+        if (bound.number == 0)
+            continue;
+        bound.buffer.assign(mdb->bind_size + 1, '\0');
+        if (mdb_bind_column(table.get(), bound.number, bound.buffer.data(), &bound.length) == -1) {
+            result.outcome = AccessReadOutcome::Unreadable;
+            return result;
+        }
+    }
+
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        if (static_cast<qint64>(result.rows.size()) >= kMostRows)
+            return AccessWordTable{AccessReadOutcome::Unreadable, result.jetVersion, result.tables, {}, false, {}};
+        AccessRow row;
+        if (id.number != 0)
+            row.hasId = id.length > 0 && WholeNumber(Utf8(id.buffer.data(), id.length), row.id);
+        row.mot = Utf8(mot.buffer.data(), mot.length);
+        row.hasType = idType.length > 0 && WholeNumber(Utf8(idType.buffer.data(), idType.length), row.idType);
+        if (disponible.number != 0)
+            row.disponible = Truth(Utf8(disponible.buffer.data(), disponible.length));
+        result.rows.push_back(std::move(row));
+    }
+    result.outcome = AccessReadOutcome::Read;
+    return result;
+}

@@ -1,0 +1,119 @@
+#include "FileSteps.h"
+
+#include "FileProbe.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace FileSteps {
+
+namespace {
+
+#ifndef _WIN32
+bool SyncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+#endif
+
+}  // namespace
+
+bool SyncFile(const QString& path)
+{
+#ifndef _WIN32
+    return SyncPath(path, O_RDONLY);
+#else
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.flush();
+#endif
+}
+
+bool SyncFolder(const QString& folder)
+{
+#ifndef _WIN32
+    return SyncPath(folder, O_RDONLY | O_DIRECTORY);
+#else
+    Q_UNUSED(folder);
+    return true;
+#endif
+}
+
+NameResult AddName(const QString& from, const QString& to)
+{
+#ifndef _WIN32
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return NameResult::Done;
+    switch (errno) {
+    case EEXIST:
+        return NameResult::Taken;
+    case EPERM:
+    case EOPNOTSUPP:
+    case EXDEV:
+    case EMLINK:
+        return NameResult::Unsupported;
+    default:
+        return NameResult::Failed;
+    }
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    return NameResult::Unsupported;
+#endif
+}
+
+NameResult RenameNoReplace(const QString& from, const QString& to)
+{
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                    RENAME_NOREPLACE)
+        == 0)
+        return NameResult::Done;
+    if (errno == EEXIST)
+        return NameResult::Taken;
+    if (errno != EINVAL && errno != ENOSYS)
+        return NameResult::Failed;
+#endif
+    // Where the system cannot refuse by itself, the check comes just before.
+    if (QFileInfo::exists(to))
+        return NameResult::Taken;
+    return QFile::rename(from, to) ? NameResult::Done : NameResult::Failed;
+}
+
+bool ReplaceInOneStep(const QString& from, const QString& to)
+{
+#ifndef _WIN32
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#else
+    return QFile::remove(to) && QFile::rename(from, to);
+#endif
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+#ifndef _WIN32
+    unsigned long long deviceA = 0, inodeA = 0, deviceB = 0, inodeB = 0;
+    return ADODB::FileIdentity(a, deviceA, inodeA) && ADODB::FileIdentity(b, deviceB, inodeB)
+        && deviceA == deviceB && inodeA == inodeB;
+#else
+    return QFileInfo(a) == QFileInfo(b);
+#endif
+}
+
+QString LastSystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+}  // namespace FileSteps

@@ -1,0 +1,40 @@
+#pragma once
+// Which rows of an Access word table go into the new word file, and with
+// which key: the choice alone, with no file involved.
+
+#include "AccessWords.h"
+
+#include <array>
+#include <vector>
+
+struct SelectedWord {
+    qint64 id = 0;
+    QString mot;
+    qint64 idType = 0;
+    bool disponible = true;
+};
+
+struct WordSelection {
+    // By ID, ascending.
+    std::vector<SelectedWord> words;
+    // Words kept of the types 1, 2 and 3, and of any other type.
+    std::array<qint64, 3> perType{};
+    qint64 otherType = 0;
+    // Rows left out: no word, no type that is a whole number, the same word
+    // with the same type as a row with a lower ID.
+    qint64 withoutWord = 0;
+    qint64 withoutType = 0;
+    qint64 duplicates = 0;
+    // Rows kept under a new key, since theirs was missing or taken.
+    qint64 renumbered = 0;
+
+    qint64 Kept() const { return perType[0] + perType[1] + perType[2] + otherType; }
+    // A word kept after all was found to be a duplicate by the file itself.
+    void DropAsDuplicate(const SelectedWord& word);
+};
+
+// Keeps every row but those with an empty word or no type, and one row per
+// word and type: the one with the lowest ID. Words are compared exactly as
+// stored. The ID of each row is kept; a row with no ID, or with an ID
+// already given to an earlier row, gets a new one after the highest.
+WordSelection SelectWords(const std::vector<AccessRow>& rows);
