@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "AccessStart.h"
 #include "BD_Access97_Lib.h"
 #include "BatchProgressWindow.h"
 #include "BusyCursor.h"
@@ -10,6 +11,7 @@
 #include "Twips.h"
 #include "WindowFont.h"
 #include "WindowPlacement.h"
+#include "WordFileLock.h"
 #include "frmGestionBD.h"
 
 #include <QApplication>
@@ -139,7 +141,13 @@ void frmMain::BuildMenus()
 void frmMain::Form_Load(const QString& programDirectory)
 {
     generator_.Random().SeedFromClock();
-    BD_Access97_Lib::OpenDatabase(programDirectory.isEmpty() ? StartWordFile() : DatabasePath(programDirectory));
+    const bool located = programDirectory.isEmpty();
+    const QString path = located ? StartWordFile() : DatabasePath(programDirectory);
+    // A converted file is a new file under the old name: it is marked as
+    // open too.
+    if (OfferAccessConversion(path, this) && located)
+        WordFileLock::HoldWhileRunning(path);
+    BD_Access97_Lib::OpenDatabase(path);
     BusyCursor::HandlerEnded();
 }
 
