@@ -2,8 +2,13 @@
 //
 //   make_starter_db [--if-missing] <word list> <BD.mdb>
 //
-// With --if-missing an existing file is left exactly as it is.
+// With --if-missing an existing file is left exactly as it is. The word
+// list may also be an Access word file (its table tblMots): its words are
+// copied with their keys and flags, and the Access file is only read.
 
+#include "AccessConversion.h"
+#include "ConversionTexts.h"
+#include "FileProbe.h"
 #include "WordFile.h"
 
 #include <QCoreApplication>
@@ -29,6 +34,16 @@ int main(int argc, char* argv[])
         }
         std::fprintf(stderr, "%s already exists; not overwritten\n", qPrintable(target));
         return 1;
+    }
+    if (ADODB::ProbeFile(listPath) == ADODB::FileKind::Access) {
+        ConversionReport report;
+        if (!ConvertAccessFile(listPath, target, report)) {
+            std::fprintf(stderr, "make_starter_db: %s\n", qPrintable(ConversionFailure(report)));
+            return 1;
+        }
+        std::printf("%s created from %s\n%s\n", qPrintable(target), qPrintable(listPath),
+                    qPrintable(ConversionSummary(report)));
+        return 0;
     }
     std::vector<ListedWord> words;
     QString error;
