@@ -67,6 +67,14 @@ struct Bound {
     int length = 0;
 };
 
+AccessWordTable Damaged(const AccessWordTable& read)
+{
+    AccessWordTable result;
+    result.jetVersion = read.jetVersion;
+    result.tables = read.tables;
+    return result;
+}
+
 }  // namespace
 
 AccessWordTable ReadAccessWords(const QString& path)
@@ -135,7 +143,7 @@ AccessWordTable ReadAccessWords(const QString& path)
     mdb_rewind_table(table.get());
     while (mdb_fetch_row(table.get())) {
         if (static_cast<qint64>(result.rows.size()) >= kMostRows)
-            return AccessWordTable{AccessReadOutcome::Unreadable, result.jetVersion, result.tables, {}, false, {}};
+            return Damaged(result);
         AccessRow row;
         if (id.number != 0)
             row.hasId = id.length > 0 && WholeNumber(Utf8(id.buffer.data(), id.length), row.id);
@@ -145,6 +153,10 @@ AccessWordTable ReadAccessWords(const QString& path)
             row.disponible = Truth(Utf8(disponible.buffer.data(), disponible.length));
         result.rows.push_back(std::move(row));
     }
+    // A damaged page is skipped by the reader without a word: the count kept
+    // in the table's definition tells that rows are missing.
+    if (result.rows.size() != table->num_rows)
+        return Damaged(result);
     result.outcome = AccessReadOutcome::Read;
     return result;
 }

@@ -1,0 +1,523 @@
+// Access (Jet) word lists read through libmdb and turned into word files of
+// the program's own kind: what is read from each fixture, which rows are
+// kept, the new file, the texts the user reads, and every failure leaving
+// the Access file and its folder exactly as they were.
+
+#include "AccessConversion.h"
+#include "AccessFixture.h"
+#include "AccessWords.h"
+#include "ConversionTexts.h"
+#include "WordSelection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(AccessReadOutcome)
+Q_DECLARE_METATYPE(ConversionOutcome)
+Q_DECLARE_METATYPE(std::vector<AccessRow>)
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+const QString kUnchanged = QStringLiteral("\r\n\r\nLe fichier Access n'a pas été modifié.");
+
+// "id|mot|type|disponible", one per row.
+QStringList Described(const std::vector<StoredRow>& rows)
+{
+    QStringList lines;
+    for (const StoredRow& row : rows)
+        lines << QStringLiteral("%1|%2|%3|%4").arg(row.id).arg(row.mot).arg(row.idType).arg(row.disponible);
+    return lines;
+}
+
+QStringList Described(const std::vector<SelectedWord>& words)
+{
+    QStringList lines;
+    for (const SelectedWord& word : words)
+        lines << QStringLiteral("%1|%2|%3|%4").arg(word.id).arg(word.mot).arg(word.idType).arg(word.disponible ? 1 : 0);
+    return lines;
+}
+
+QStringList Described(const std::vector<AccessRow>& rows)
+{
+    QStringList lines;
+    for (const AccessRow& row : rows)
+        lines << QStringLiteral("%1|%2|%3|%4")
+                     .arg(row.hasId ? QString::number(row.id) : QStringLiteral("-"), row.mot,
+                          row.hasType ? QString::number(row.idType) : QStringLiteral("-"))
+                     .arg(row.disponible ? 1 : 0);
+    return lines;
+}
+
+// "noms,adjectifs,verbes,autres / sans mot,sans type,doublons,renumérotés"
+QString Counts(const WordSelection& s)
+{
+    return QStringLiteral("%1,%2,%3,%4/%5,%6,%7,%8")
+        .arg(s.perType[0])
+        .arg(s.perType[1])
+        .arg(s.perType[2])
+        .arg(s.otherType)
+        .arg(s.withoutWord)
+        .arg(s.withoutType)
+        .arg(s.duplicates)
+        .arg(s.renumbered);
+}
+
+const QStringList kFixtureRows{
+    QStringLiteral("1|Chat|1|1"),     QStringLiteral("2|Éléphant|1|0"),       QStringLiteral("3|Cœur|1|1"),
+    QStringLiteral("4|Pomme de terre|1|1"), QStringLiteral("5|Aujourd'hui|1|1"), QStringLiteral("6|Rouge|2|1"),
+    QStringLiteral("7|Âgé|2|0"),      QStringLiteral("8|Naïf|2|1"),           QStringLiteral("9|Mange|3|1"),
+    QStringLiteral("10|Hésite|3|1"),  QStringLiteral("11|Ça|3|1")};
+
+QStringList ThreeThousandRows()
+{
+    QStringList rows;
+    for (int i = 0; i < 3000; ++i)
+        rows << QStringLiteral("%1|Mot%2|%3|1").arg(i + 1).arg(i, 4, 10, QLatin1Char('0')).arg(1 + i % 3);
+    return rows;
+}
+
+const QString kWordsSummary = QStringLiteral(
+    "Les mots de la liste Access ont été copiés :\r\n- 5 noms\r\n- 3 adjectifs\r\n- 3 verbes\r\n\r\n"
+    "Rien n'a été laissé de côté.");
+
+AccessRow Row(qint64 id, const QString& mot, qint64 type, bool disponible = true)
+{
+    AccessRow row;
+    row.hasId = id != -999;
+    row.id = row.hasId ? id : 0;
+    row.mot = mot;
+    row.hasType = type != -999;
+    row.idType = row.hasType ? type : 0;
+    row.disponible = disponible;
+    return row;
+}
+constexpr qint64 kNone = -999;
+
+QByteArray BytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+class AccessConversionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsFixtures_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<AccessReadOutcome>("outcome");
+        QTest::addColumn<int>("jet");
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QString>("missingColumn");
+        QTest::addColumn<bool>("hasDisponible");
+        QTest::addColumn<QStringList>("rows");
+
+        const QStringList wordsAndNotes{QStringLiteral("tblMots"), QStringLiteral("Notes")};
+        const QStringList words{QStringLiteral("tblMots")};
+        QTest::newRow("Access 2000") << "access2000_words.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes
+                                     << QString() << true << kFixtureRows;
+        QTest::newRow("Access 2003") << "access2003_words.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes
+                                     << QString() << true << kFixtureRows;
+        QTest::newRow("no Disponible: available") << "access2000_no_disponible.mdb" << AccessReadOutcome::Read << 4
+                                                  << words << QString() << false
+                                                  << QStringList{QStringLiteral("1|Chien|1|1")};
+        QTest::newRow("3000 words") << "access2000_3000_words.mdb" << AccessReadOutcome::Read << 4 << words
+                                    << QString() << true << ThreeThousandRows();
+        QTest::newRow("empty, NULL, other type, duplicate")
+            << "access2000_varied_rows.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes << QString() << true
+            << QStringList{QStringLiteral("1|Chat|1|1"),         QStringLiteral("2|Éléphant|1|0"),
+                           QStringLiteral("3||1|1"),             QStringLiteral("4|Pomme de terre|1|1"),
+                           QStringLiteral("5|Aujourd'hui|1|1"),  QStringLiteral("6|Rouge|7|1"),
+                           QStringLiteral("7|Âgé|2|0"),          QStringLiteral("8|Chat|1|1"),
+                           QStringLiteral("9|Mange|3|1"),        QStringLiteral("10|Hésite|3|1"),
+                           QStringLiteral("11||3|1")};
+        QTest::newRow("no word table") << "access2000_no_word_table.mdb" << AccessReadOutcome::NoWordTable << 4
+                                       << QStringList{QStringLiteral("Clients")} << QString() << false
+                                       << QStringList();
+        QTest::newRow("Access 97, no word table")
+            << "access97_no_word_table.mdb" << AccessReadOutcome::NoWordTable << 3
+            << QStringList{QStringLiteral("Table")} << QString() << false << QStringList();
+        QTest::newRow("no Mot") << "access2000_no_mot.mdb" << AccessReadOutcome::MissingColumn << 4 << words
+                                << QStringLiteral("Mot") << false << QStringList();
+        QTest::newRow("no IDType") << "access2000_no_idtype.mdb" << AccessReadOutcome::MissingColumn << 4 << words
+                                   << QStringLiteral("IDType") << false << QStringList();
+    }
+
+    void readsFixtures()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(AccessReadOutcome, outcome);
+        QFETCH(int, jet);
+        QFETCH(QStringList, tables);
+        QFETCH(QString, missingColumn);
+        QFETCH(bool, hasDisponible);
+        QFETCH(QStringList, rows);
+
+        const QByteArray before = BytesOf(AccessFixturePath(fixture));
+        const AccessWordTable table = ReadAccessWords(AccessFixturePath(fixture));
+        QCOMPARE(table.outcome, outcome);
+        QCOMPARE(table.jetVersion, jet);
+        QCOMPARE(table.tables, tables);
+        QCOMPARE(table.missingColumn, missingColumn);
+        QCOMPARE(table.hasDisponible, hasDisponible);
+        QCOMPARE(Described(table.rows), rows);
+        QCOMPARE(BytesOf(AccessFixturePath(fixture)), before);
+    }
+
+    void selection_data()
+    {
+        QTest::addColumn<std::vector<AccessRow>>("rows");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QString>("counts");
+
+        QTest::newRow("empty words left out")
+            << std::vector<AccessRow>{Row(1, QString(), 1), Row(2, QStringLiteral("Chat"), 1), Row(3, QString(), 3)}
+            << QStringList{QStringLiteral("2|Chat|1|1")} << "1,0,0,0/2,0,0,0";
+        QTest::newRow("duplicate: the lowest ID kept, whatever the order read")
+            << std::vector<AccessRow>{Row(5, QStringLiteral("Chat"), 1, false), Row(2, QStringLiteral("Chat"), 1),
+                                      Row(9, QStringLiteral("Chat"), 2), Row(4, QStringLiteral("Chat"), 1)}
+            << QStringList{QStringLiteral("2|Chat|1|1"), QStringLiteral("9|Chat|2|1")} << "1,1,0,0/0,0,2,0";
+        QTest::newRow("other letter case or accents: not the same word")
+            << std::vector<AccessRow>{Row(1, QStringLiteral("chat"), 1), Row(2, QStringLiteral("Chat"), 1),
+                                      Row(3, QStringLiteral("Chât"), 1)}
+            << QStringList{QStringLiteral("1|chat|1|1"), QStringLiteral("2|Chat|1|1"), QStringLiteral("3|Chât|1|1")}
+            << "3,0,0,0/0,0,0,0";
+        QTest::newRow("types outside 1 to 3 kept")
+            << std::vector<AccessRow>{Row(1, QStringLiteral("A"), 0), Row(2, QStringLiteral("B"), 4),
+                                      Row(3, QStringLiteral("C"), -1), Row(4, QStringLiteral("D"), 3)}
+            << QStringList{QStringLiteral("1|A|0|1"), QStringLiteral("2|B|4|1"), QStringLiteral("3|C|-1|1"),
+                           QStringLiteral("4|D|3|1")}
+            << "0,0,1,3/0,0,0,0";
+        QTest::newRow("no type left out")
+            << std::vector<AccessRow>{Row(1, QStringLiteral("A"), kNone), Row(2, QStringLiteral("B"), 2)}
+            << QStringList{QStringLiteral("2|B|2|1")} << "0,1,0,0/0,1,0,0";
+        QTest::newRow("missing or repeated ID: a new one after the highest")
+            << std::vector<AccessRow>{Row(kNone, QStringLiteral("A"), 1), Row(7, QStringLiteral("B"), 1),
+                                      Row(7, QStringLiteral("C"), 2), Row(3, QStringLiteral("D"), 1)}
+            << QStringList{QStringLiteral("3|D|1|1"), QStringLiteral("7|B|1|1"), QStringLiteral("8|C|2|1"),
+                           QStringLiteral("9|A|1|1")}
+            << "3,1,0,0/0,0,0,2";
+        QTest::newRow("a duplicate with no ID loses to the one with an ID")
+            << std::vector<AccessRow>{Row(kNone, QStringLiteral("A"), 1), Row(20, QStringLiteral("A"), 1)}
+            << QStringList{QStringLiteral("20|A|1|1")} << "1,0,0,0/0,0,1,0";
+        QTest::newRow("spaces and flags kept as stored")
+            << std::vector<AccessRow>{Row(1, QStringLiteral(" Chat "), 1, false), Row(2, QStringLiteral("Chat"), 1)}
+            << QStringList{QStringLiteral("1| Chat |1|0"), QStringLiteral("2|Chat|1|1")} << "2,0,0,0/0,0,0,0";
+        QTest::newRow("nothing") << std::vector<AccessRow>{} << QStringList() << "0,0,0,0/0,0,0,0";
+    }
+
+    void selection()
+    {
+        QFETCH(std::vector<AccessRow>, rows);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, counts);
+        const WordSelection selection = SelectWords(rows);
+        QCOMPARE(Described(selection.words), kept);
+        QCOMPARE(Counts(selection), counts);
+        QCOMPARE(selection.Kept(), qint64(kept.size()));
+    }
+
+    void convertsFixtures_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("summary");
+
+        QTest::newRow("Access 2000") << "access2000_words.mdb" << kFixtureRows << kWordsSummary;
+        QTest::newRow("Access 2003") << "access2003_words.mdb" << kFixtureRows << kWordsSummary;
+        QTest::newRow("no Disponible")
+            << "access2000_no_disponible.mdb" << QStringList{QStringLiteral("1|Chien|1|1")}
+            << QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 1 nom\r\n- 0 adjectif\r\n- 0 verbe\r\n"
+                              "\r\nRien n'a été laissé de côté.\r\n"
+                              "La liste n'avait pas de colonne Disponible : tous les mots sont disponibles.");
+        QTest::newRow("3000 words") << "access2000_3000_words.mdb" << ThreeThousandRows()
+                                    << QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 1000 noms\r\n"
+                                                      "- 1000 adjectifs\r\n- 1000 verbes\r\n\r\n"
+                                                      "Rien n'a été laissé de côté.");
+        QTest::newRow("empty, NULL, other type, duplicate")
+            << "access2000_varied_rows.mdb"
+            << QStringList{QStringLiteral("1|Chat|1|1"),        QStringLiteral("2|Éléphant|1|0"),
+                           QStringLiteral("4|Pomme de terre|1|1"), QStringLiteral("5|Aujourd'hui|1|1"),
+                           QStringLiteral("6|Rouge|7|1"),       QStringLiteral("7|Âgé|2|0"),
+                           QStringLiteral("9|Mange|3|1"),       QStringLiteral("10|Hésite|3|1")}
+            << QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 4 noms\r\n- 1 adjectif\r\n- 2 verbes\r\n"
+                              "- 1 mot d'un autre type, gardé mais jamais tiré\r\n\r\n"
+                              "Laissé de côté : 2 lignes vides (sans mot) ; "
+                              "1 doublon (même mot, même type), copié une seule fois.");
+    }
+
+    // The word files made by the starter tool from an Access file.
+    void convertsFixtures()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, summary);
+
+        const AccessFolder folder;
+        const QString access = folder.Place(fixture, QStringLiteral("liste.mdb"));
+        const QString target = folder.PathOf(QStringLiteral("BD.mdb"));
+        const QByteArray before = BytesOf(access);
+        ConversionReport report;
+        QVERIFY2(ConvertAccessFile(access, target, report), qPrintable(ConversionFailure(report)));
+        QCOMPARE(report.outcome, ConversionOutcome::Converted);
+        QCOMPARE(Described(RowsOf(target)), rows);
+        QCOMPARE(IntegrityOf(target), QStringLiteral("ok"));
+        QCOMPARE(ConversionSummary(report), summary);
+        QCOMPARE(BytesOf(access), before);
+        QCOMPARE(folder.Snapshot().keys(), (QStringList{QStringLiteral("BD.mdb"), QStringLiteral("liste.mdb")}));
+
+        // The usual layout and indexes, and a rollback journal (file format
+        // bytes 18 and 19 are 1, not the 2 of a write-ahead log).
+        const TempDatabase usual;
+        QCOMPARE(LayoutOf(target), LayoutOf(usual.Path()));
+        const QByteArray header = BytesOf(target).left(20);
+        QCOMPARE(int(header.at(18)), 1);
+        QCOMPARE(int(header.at(19)), 1);
+    }
+
+    void targetAlreadyThere()
+    {
+        const AccessFolder folder;
+        const QString access = folder.Place(QStringLiteral("access2000_words.mdb"), QStringLiteral("liste.mdb"));
+        const QString target = folder.PathOf(QStringLiteral("BD.mdb"));
+        Write(target, QByteArrayLiteral("mes mots"));
+        const auto before = folder.Snapshot();
+        ConversionReport report;
+        QVERIFY(!ConvertAccessFile(access, target, report));
+        QCOMPARE(report.outcome, ConversionOutcome::TargetExists);
+        QCOMPARE(ConversionFailure(report), QStringLiteral("Le fichier BD.mdb existe déjà : il n'a pas été remplacé.")
+                                                + kUnchanged);
+        QCOMPARE(folder.Snapshot(), before);
+    }
+
+    void inPlace()
+    {
+        const AccessFolder folder;
+        const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
+        const QByteArray before = BytesOf(db);
+        QCOMPARE(KeptAccessName(db), QDir::toNativeSeparators(folder.PathOf(QStringLiteral("BD (Access).mdb"))));
+        QCOMPARE(ConversionQuestion(db, KeptAccessName(db)),
+                 QStringLiteral("Le fichier BD.mdb est une liste de mots faite avec Microsoft Access.\r\n\r\n"
+                                "Tamberlune peut copier ses mots dans un nouveau fichier BD.mdb à son propre "
+                                "format. Le fichier Access restera intact, à côté, sous le nom « BD (Access).mdb ».\r\n"
+                                "\r\nCopier les mots maintenant ?"));
+
+        ConversionReport report;
+        QVERIFY2(ConvertInPlace(db, report), qPrintable(ConversionFailure(report)));
+        QCOMPARE(report.keptPath, QDir::toNativeSeparators(folder.PathOf(QStringLiteral("BD (Access).mdb"))));
+        QCOMPARE(folder.Snapshot().keys(), (QStringList{QStringLiteral("BD (Access).mdb"), QStringLiteral("BD.mdb")}));
+        QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access).mdb"))), before);
+        QCOMPARE(Described(RowsOf(db)), kFixtureRows);
+        QCOMPARE(IntegrityOf(db), QStringLiteral("ok"));
+        QCOMPARE(ConversionSummary(report),
+                 kWordsSummary + QStringLiteral("\r\n\r\nLe fichier Access d'origine est gardé, intact, sous le nom "
+                                                "« BD (Access).mdb »."));
+
+        // Done once: the file is now the program's own.
+        ConversionReport again;
+        QVERIFY(!ConvertInPlace(db, again));
+        QCOMPARE(again.outcome, ConversionOutcome::AlreadyConverted);
+        QCOMPARE(folder.Snapshot().keys(), (QStringList{QStringLiteral("BD (Access).mdb"), QStringLiteral("BD.mdb")}));
+    }
+
+    // Kept names already taken are never overwritten.
+    void keptNameNumbered()
+    {
+        const AccessFolder folder;
+        const QString db = folder.Place(QStringLiteral("access2003_words.mdb"));
+        const QByteArray before = BytesOf(db);
+        Write(folder.PathOf(QStringLiteral("BD (Access).mdb")), QByteArrayLiteral("un"));
+        Write(folder.PathOf(QStringLiteral("BD (Access) 2.mdb")), QByteArrayLiteral("deux"));
+        QCOMPARE(KeptAccessName(db), QDir::toNativeSeparators(folder.PathOf(QStringLiteral("BD (Access) 3.mdb"))));
+        ConversionReport report;
+        QVERIFY2(ConvertInPlace(db, report), qPrintable(ConversionFailure(report)));
+        QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access).mdb"))), QByteArrayLiteral("un"));
+        QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access) 2.mdb"))), QByteArrayLiteral("deux"));
+        QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access) 3.mdb"))), before);
+        QVERIFY(ConversionSummary(report).endsWith(QStringLiteral("sous le nom « BD (Access) 3.mdb ».")));
+        QCOMPARE(Described(RowsOf(db)), kFixtureRows);
+    }
+
+    // What a conversion stopped part-way leaves: a half-written file and its
+    // journal, the kept name already given; and an old journal of an
+    // earlier word file of that name. None of it reaches the new file.
+    void leftoversOfAStoppedConversion()
+    {
+        const AccessFolder folder;
+        const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
+        const QByteArray before = BytesOf(db);
+        Write(db + QStringLiteral(".conversion"), QByteArray("SQLite format 3\0", 16) + QByteArray(3000, 'x'));
+        Write(db + QStringLiteral(".conversion-journal"), QByteArray(512, 'j'));
+        Write(db + QStringLiteral("-journal"), QByteArray(4096, 'o'));
+        Write(db + QStringLiteral("-wal"), QByteArray(4096, 'w'));
+        QCOMPARE(::link(QFile::encodeName(db).constData(),
+                        QFile::encodeName(folder.PathOf(QStringLiteral("BD (Access).mdb"))).constData()),
+                 0);
+
+        ConversionReport report;
+        QVERIFY2(ConvertInPlace(db, report), qPrintable(ConversionFailure(report)));
+        QCOMPARE(report.keptPath, QDir::toNativeSeparators(folder.PathOf(QStringLiteral("BD (Access).mdb"))));
+        QCOMPARE(folder.Snapshot().keys(), (QStringList{QStringLiteral("BD (Access).mdb"), QStringLiteral("BD.mdb")}));
+        QCOMPARE(BytesOf(report.keptPath), before);
+        QCOMPARE(Described(RowsOf(db)), kFixtureRows);
+        QCOMPARE(IntegrityOf(db), QStringLiteral("ok"));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("damage");  // 0 none; else a page to zero, or -n: cut after n bytes
+        QTest::addColumn<ConversionOutcome>("outcome");
+        QTest::addColumn<QString>("text");
+
+        const QString unreadable = QStringLiteral(
+            "Le fichier Access BD.mdb ne peut pas être lu : il est protégé par un mot de passe, ou abîmé.");
+        QTest::newRow("no word table")
+            << "access2000_no_word_table.mdb" << 0 << ConversionOutcome::NoWordTable
+            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table « tblMots » : ce n'est pas une "
+                              "liste de mots de Tamberlune.\r\nTable trouvée : « Clients ».");
+        QTest::newRow("Access 97, no word table")
+            << "access97_no_word_table.mdb" << 0 << ConversionOutcome::NoWordTable
+            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table « tblMots » : ce n'est pas une "
+                              "liste de mots de Tamberlune.\r\nTable trouvée : « Table ».");
+        QTest::newRow("no Mot") << "access2000_no_mot.mdb" << 0 << ConversionOutcome::MissingColumn
+                                << QStringLiteral("Dans le fichier Access BD.mdb, la table « tblMots » n'a pas de "
+                                                  "colonne « Mot » : ses mots ne peuvent pas être copiés.");
+        QTest::newRow("no IDType") << "access2000_no_idtype.mdb" << 0 << ConversionOutcome::MissingColumn
+                                   << QStringLiteral("Dans le fichier Access BD.mdb, la table « tblMots » n'a pas de "
+                                                     "colonne « IDType » : ses mots ne peuvent pas être copiés.");
+        QTest::newRow("only the first page") << "access2000_words.mdb" << -4096 << ConversionOutcome::Unreadable
+                                             << unreadable;
+        QTest::newRow("cut in the middle") << "access2000_words.mdb" << -(135168 / 2) << ConversionOutcome::Unreadable
+                                           << unreadable;
+        QTest::newRow("catalog page blank") << "access2000_words.mdb" << 2 << ConversionOutcome::Unreadable
+                                            << unreadable;
+        QTest::newRow("table definition blank") << "access2000_words.mdb" << 24 << ConversionOutcome::Unreadable
+                                                << unreadable;
+        QTest::newRow("data page blank: rows would be lost")
+            << "access2000_words.mdb" << 27 << ConversionOutcome::Unreadable << unreadable;
+        QTest::newRow("Access 97 cut") << "access97_no_word_table.mdb" << -2048 << ConversionOutcome::Unreadable
+                                       << unreadable;
+    }
+
+    void failures()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, damage);
+        QFETCH(ConversionOutcome, outcome);
+        QFETCH(QString, text);
+
+        const AccessFolder folder;
+        const QString db = folder.Place(fixture);
+        if (damage != 0) {
+            QByteArray bytes = BytesOf(db);
+            if (damage < 0)
+                bytes.truncate(-damage);
+            else
+                bytes.replace(damage * 4096, 4096, QByteArray(4096, '\0'));
+            Write(db, bytes);
+        }
+        const auto before = folder.Snapshot();
+        ConversionReport report;
+        QVERIFY(!ConvertInPlace(db, report));
+        QCOMPARE(report.outcome, outcome);
+        QCOMPARE(ConversionFailure(report), text + kUnchanged);
+        QCOMPARE(folder.Snapshot(), before);
+    }
+
+    void tablesNamed_data()
+    {
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("none") << QStringList() << "Il ne contient aucune table.";
+        QTest::newRow("two") << QStringList{QStringLiteral("Clients"), QStringLiteral("Notes")}
+                             << "Tables trouvées : « Clients », « Notes ».";
+        QTest::newRow("seven: five named")
+            << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                           QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")}
+            << "Tables trouvées : « A », « B », « C », « D », « E » et 2 autres.";
+    }
+
+    void tablesNamed()
+    {
+        QFETCH(QStringList, tables);
+        QFETCH(QString, line);
+        ConversionReport report;
+        report.outcome = ConversionOutcome::NoWordTable;
+        report.accessPath = QStringLiteral("/x/BD.mdb");
+        report.tables = tables;
+        QCOMPARE(ConversionFailure(report).split(kBreak).value(1), line);
+    }
+
+    // Run as an ordinary user (see tests/CMakeLists.txt).
+    void readOnlyFolder()
+    {
+        if (geteuid() == 0)
+            QSKIP("permissions do not bind the superuser; run as another user");
+        const AccessFolder folder;
+        const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
+        const auto before = folder.Snapshot();
+        QVERIFY(QFile::setPermissions(folder.Folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        ConversionReport report;
+        const bool converted = ConvertInPlace(db, report);
+        const auto after = folder.Snapshot();
+        QFile::setPermissions(folder.Folder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!converted);
+        QCOMPARE(report.outcome, ConversionOutcome::FolderNotWritable);
+        QCOMPARE(ConversionFailure(report),
+                 QStringLiteral("Tamberlune n'a pas le droit d'écrire dans le dossier ")
+                     + QDir::toNativeSeparators(folder.Folder())
+                     + QStringLiteral(" : la nouvelle liste ne peut pas y être créée.") + kUnchanged);
+        QCOMPARE(after, before);
+    }
+
+    // A small file system of its own, mounted as the superuser.
+    void fullDisk()
+    {
+        if (geteuid() != 0)
+            QSKIP("mounting a small file system needs the superuser");
+        const QTemporaryDir mountPoint;
+        const QString place = mountPoint.path();
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                        QStringLiteral("-o"), QStringLiteral("size=256k"),
+                                                        QStringLiteral("tmpfs"), place})
+            != 0)
+            QSKIP("no tmpfs could be mounted here");
+        struct Unmount {
+            QString place;
+            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {place}); }
+        } unmount{place};
+
+        const QString db = QDir(place).filePath(QStringLiteral("BD.mdb"));
+        QVERIFY(QFile::copy(AccessFixturePath(QStringLiteral("access2000_3000_words.mdb")), db));
+        const QByteArray before = BytesOf(db);
+        ConversionReport report;
+        QVERIFY(!ConvertInPlace(db, report));
+        QCOMPARE(report.outcome, ConversionOutcome::DiskFull);
+        QCOMPARE(ConversionFailure(report),
+                 QStringLiteral("Le disque est plein : la nouvelle liste ne peut pas être écrite dans le dossier ")
+                     + QDir::toNativeSeparators(place) + QStringLiteral(".") + kUnchanged);
+        QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("BD.mdb")});
+        QCOMPARE(BytesOf(db), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(AccessConversionTest)
+#include "tst_access_conversion.moc"
