@@ -26,15 +26,6 @@ namespace {
 const QString kBreak = QStringLiteral("\r\n");
 const QString kUnchanged = QStringLiteral("\r\n\r\nLe fichier Access n'a pas été modifié.");
 
-// "id|mot|type|disponible", one per row.
-QStringList Described(const std::vector<StoredRow>& rows)
-{
-    QStringList lines;
-    for (const StoredRow& row : rows)
-        lines << QStringLiteral("%1|%2|%3|%4").arg(row.id).arg(row.mot).arg(row.idType).arg(row.disponible);
-    return lines;
-}
-
 QStringList Described(const std::vector<SelectedWord>& words)
 {
     QStringList lines;
@@ -73,14 +64,6 @@ const QStringList kFixtureRows{
     QStringLiteral("4|Pomme de terre|1|1"), QStringLiteral("5|Aujourd'hui|1|1"), QStringLiteral("6|Rouge|2|1"),
     QStringLiteral("7|Âgé|2|0"),      QStringLiteral("8|Naïf|2|1"),           QStringLiteral("9|Mange|3|1"),
     QStringLiteral("10|Hésite|3|1"),  QStringLiteral("11|Ça|3|1")};
-
-QStringList ThreeThousandRows()
-{
-    QStringList rows;
-    for (int i = 0; i < 3000; ++i)
-        rows << QStringLiteral("%1|Mot%2|%3|1").arg(i + 1).arg(i, 4, 10, QLatin1Char('0')).arg(1 + i % 3);
-    return rows;
-}
 
 const QString kWordsSummary = QStringLiteral(
     "Les mots de la liste Access ont été copiés :\r\n- 5 noms\r\n- 3 adjectifs\r\n- 3 verbes\r\n\r\n"
@@ -138,7 +121,7 @@ private slots:
                                                   << words << QString() << false
                                                   << QStringList{QStringLiteral("1|Chien|1|1")};
         QTest::newRow("3000 words") << "access2000_3000_words.mdb" << AccessReadOutcome::Read << 4 << words
-                                    << QString() << true << ThreeThousandRows();
+                                    << QString() << true << ThreeThousandWordRows();
         QTest::newRow("empty, NULL, other type, duplicate")
             << "access2000_varied_rows.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes << QString() << true
             << QStringList{QStringLiteral("1|Chat|1|1"),         QStringLiteral("2|Éléphant|1|0"),
@@ -246,7 +229,7 @@ private slots:
             << QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 1 nom\r\n- 0 adjectif\r\n- 0 verbe\r\n"
                               "\r\nRien n'a été laissé de côté.\r\n"
                               "La liste n'avait pas de colonne Disponible : tous les mots sont disponibles.");
-        QTest::newRow("3000 words") << "access2000_3000_words.mdb" << ThreeThousandRows()
+        QTest::newRow("3000 words") << "access2000_3000_words.mdb" << ThreeThousandWordRows()
                                     << QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 1000 noms\r\n"
                                                       "- 1000 adjectifs\r\n- 1000 verbes\r\n\r\n"
                                                       "Rien n'a été laissé de côté.");

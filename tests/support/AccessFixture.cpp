@@ -83,3 +83,19 @@ QStringList LayoutOf(const QString& path)
     layout.sort();
     return layout;
 }
+
+QStringList Described(const std::vector<StoredRow>& rows)
+{
+    QStringList lines;
+    for (const StoredRow& row : rows)
+        lines << QStringLiteral("%1|%2|%3|%4").arg(row.id).arg(row.mot).arg(row.idType).arg(row.disponible);
+    return lines;
+}
+
+QStringList ThreeThousandWordRows()
+{
+    QStringList rows;
+    for (int i = 0; i < 3000; ++i)
+        rows << QStringLiteral("%1|Mot%2|%3|1").arg(i + 1).arg(i, 4, 10, QLatin1Char('0')).arg(1 + i % 3);
+    return rows;
+}

@@ -34,5 +34,9 @@ private:
 std::vector<StoredRow> RowsOf(const QString& path);
 // "ok" when the SQLite file is sound.
 QString IntegrityOf(const QString& path);
+// "id|mot|type|disponible", one per row.
+QStringList Described(const std::vector<StoredRow>& rows);
+// The rows of tblMots in access2000_3000_words.mdb, described so.
+QStringList ThreeThousandWordRows();
 // The statements that made the tables and indexes, sorted.
 QStringList LayoutOf(const QString& path);
