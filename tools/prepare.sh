@@ -9,11 +9,15 @@ BUILD="$ROOT/build"
 PACKAGES=(
   cmake g++ make
   qt6-base-dev qt6-translations-l10n libsqlite3-dev
+  # reading Access word lists (libmdb, found through pkg-config)
+  pkg-config mdbtools-dev libmdb3
   fonts-liberation2
   # for the tests: a virtual display, and tools that look at its windows
   xvfb xauth xdotool x11-utils
   # for the tests of the installation and of the Debian package
   dpkg-dev fakeroot lintian desktop-file-utils appstream file sqlite3
+  # to read the Access lists the tests leave
+  mdbtools
   # for the fuzz targets
   clang libclang-rt-14-dev
 )

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The real program in a real X server (Xvfb), beside an Access word list
+# named BD.mdb: the question box, Oui, the main window, the box telling what
+# was copied; then Générer draws words of the Access list, and the Access
+# file is kept, byte for byte, as "BD (Access).mdb".
+#   e2e_access_xvfb.sh <tamberlune> <Access word file>
+set -euo pipefail
+program="$1"
+access="$2"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+exec 5> "$work/display"
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+unset XDG_SESSION_TYPE WAYLAND_DISPLAY
+
+visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
+wait_for_window() {  # title, seconds
+  local id=""
+  for _ in $(seq $(( $2 * 10 ))); do
+    id="$(visible "$1")"
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+press() {  # window, keys...
+  local window="$1"
+  shift
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 0.3
+  xdotool key --clearmodifiers "$@"
+}
+
+home="$work/Mes mots d'avant"
+mkdir -p "$home"
+cp "$program" "$home/tamberlune"
+cp "$access" "$home/BD.mdb"
+chmod u+w "$home/BD.mdb"
+(cd "$work" && exec "$home/tamberlune") &
+app_pid=$!
+
+question="$(wait_for_window "Tamberlune" 20)" || fail "the question box did not appear"
+[[ -z "$(visible "Tamberlune generator")" ]] || fail "the main window came before the question"
+echo "the question box $question appeared"
+press "$question" alt+o   # Oui
+
+main_window="$(wait_for_window "Tamberlune generator" 20)" || fail "the main window did not appear after Oui"
+echo "main window $main_window appeared"
+summary="$(wait_for_window "Tamberlune" 20)" || fail "the box telling what was copied did not appear"
+echo "the summary box $summary appeared"
+press "$summary" Return
+for _ in $(seq 50); do [[ -z "$(visible "Tamberlune")" ]] && break; sleep 0.1; done
+[[ -z "$(visible "Tamberlune")" ]] || fail "the summary box did not close"
+
+[[ "$(head -c 15 "$home/BD.mdb")" == "SQLite format 3" ]] || fail "BD.mdb was not converted"
+cmp -s "$access" "$home/BD (Access).mdb" || fail "the Access file was not kept unchanged"
+
+# Générer (Enter runs the default button), then Fichiers > Fermer.
+press "$main_window" Return
+sleep 0.5
+press "$main_window" alt+f
+sleep 0.5
+xdotool key --clearmodifiers Return
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "Fichiers > Fermer did not end the program"
+wait "$app_pid" || true
+app_pid=""
+
+# Two sentences drew words of the Access list and marked them used. The
+# list is read with mdbtools' own export.
+listed="$(mdb-export -H -D '%F' "$access" tblMots | cut -d, -f2 | tr -d '"')"
+used="$(sqlite3 "$home/BD.mdb" "SELECT group_concat(Mot, ', ') FROM tblMots WHERE Disponible = 0")"
+[[ -n "$used" ]] || fail "Générer drew no word"
+echo "Générer drew: $used"
+while IFS= read -r word; do
+  [[ -z "$word" ]] && continue
+  grep -qxF "$word" <<<"$listed" || fail "the drawn word $word is not in the Access list"
+done < <(sqlite3 "$home/BD.mdb" "SELECT Mot FROM tblMots WHERE Disponible = 0")
+echo "PASS"
