@@ -14,7 +14,8 @@ QString Count(qint64 n, const QString& singular, const QString& plural)
     return QString::number(n) + QLatin1Char(' ') + (n > 1 ? plural : singular);
 }
 
-QString Quoted(const QString& text) { return QStringLiteral("« ") + text + QStringLiteral(" »"); }
+// Guillemets with no-break spaces, so that a line never breaks inside them.
+QString Quoted(const QString& text) { return QStringLiteral("«\u00A0") + text + QStringLiteral("\u00A0»"); }
 
 constexpr int kTablesNamed = 5;
 
@@ -102,12 +103,12 @@ QString ConversionFailure(const ConversionReport& report)
         break;
     case ConversionOutcome::NoWordTable:
         text = QStringLiteral("Le fichier Access ") + access
-            + QStringLiteral(" ne contient pas de table « tblMots » : ce n'est pas une liste de mots de Tamberlune.")
+            + QStringLiteral(" ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une liste de mots de Tamberlune.")
             + kBreak + TableList(report.tables);
         break;
     case ConversionOutcome::MissingColumn:
         text = QStringLiteral("Dans le fichier Access ") + access
-            + QStringLiteral(", la table « tblMots » n'a pas de colonne ") + Quoted(report.missingColumn)
+            + QStringLiteral(", la table «\u00A0tblMots\u00A0» n'a pas de colonne ") + Quoted(report.missingColumn)
             + QStringLiteral(" : ses mots ne peuvent pas être copiés.");
         break;
     case ConversionOutcome::TargetExists:

@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(ConversionQuestion(db, KeptAccessName(db)),
                  QStringLiteral("Le fichier BD.mdb est une liste de mots faite avec Microsoft Access.\r\n\r\n"
                                 "Tamberlune peut copier ses mots dans un nouveau fichier BD.mdb à son propre "
-                                "format. Le fichier Access restera intact, à côté, sous le nom « BD (Access).mdb ».\r\n"
+                                "format. Le fichier Access restera intact, à côté, sous le nom «\u00A0BD (Access).mdb\u00A0».\r\n"
                                 "\r\nCopier les mots maintenant ?"));
 
         ConversionReport report;
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(IntegrityOf(db), QStringLiteral("ok"));
         QCOMPARE(ConversionSummary(report),
                  kWordsSummary + QStringLiteral("\r\n\r\nLe fichier Access d'origine est gardé, intact, sous le nom "
-                                                "« BD (Access).mdb »."));
+                                                "«\u00A0BD (Access).mdb\u00A0»."));
 
         // Done once: the file is now the program's own.
         ConversionReport again;
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access).mdb"))), QByteArrayLiteral("un"));
         QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access) 2.mdb"))), QByteArrayLiteral("deux"));
         QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access) 3.mdb"))), before);
-        QVERIFY(ConversionSummary(report).endsWith(QStringLiteral("sous le nom « BD (Access) 3.mdb ».")));
+        QVERIFY(ConversionSummary(report).endsWith(QStringLiteral("sous le nom «\u00A0BD (Access) 3.mdb\u00A0».")));
         QCOMPARE(Described(RowsOf(db)), kFixtureRows);
     }
 
@@ -373,18 +373,18 @@ private slots:
             "Le fichier Access BD.mdb ne peut pas être lu : il est protégé par un mot de passe, ou abîmé.");
         QTest::newRow("no word table")
             << "access2000_no_word_table.mdb" << 0 << ConversionOutcome::NoWordTable
-            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table « tblMots » : ce n'est pas une "
-                              "liste de mots de Tamberlune.\r\nTable trouvée : « Clients ».");
+            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
+                              "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Clients\u00A0».");
         QTest::newRow("Access 97, no word table")
             << "access97_no_word_table.mdb" << 0 << ConversionOutcome::NoWordTable
-            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table « tblMots » : ce n'est pas une "
-                              "liste de mots de Tamberlune.\r\nTable trouvée : « Table ».");
+            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
+                              "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Table\u00A0».");
         QTest::newRow("no Mot") << "access2000_no_mot.mdb" << 0 << ConversionOutcome::MissingColumn
-                                << QStringLiteral("Dans le fichier Access BD.mdb, la table « tblMots » n'a pas de "
-                                                  "colonne « Mot » : ses mots ne peuvent pas être copiés.");
+                                << QStringLiteral("Dans le fichier Access BD.mdb, la table «\u00A0tblMots\u00A0» n'a pas de "
+                                                  "colonne «\u00A0Mot\u00A0» : ses mots ne peuvent pas être copiés.");
         QTest::newRow("no IDType") << "access2000_no_idtype.mdb" << 0 << ConversionOutcome::MissingColumn
-                                   << QStringLiteral("Dans le fichier Access BD.mdb, la table « tblMots » n'a pas de "
-                                                     "colonne « IDType » : ses mots ne peuvent pas être copiés.");
+                                   << QStringLiteral("Dans le fichier Access BD.mdb, la table «\u00A0tblMots\u00A0» n'a pas de "
+                                                     "colonne «\u00A0IDType\u00A0» : ses mots ne peuvent pas être copiés.");
         QTest::newRow("only the first page") << "access2000_words.mdb" << -4096 << ConversionOutcome::Unreadable
                                              << unreadable;
         QTest::newRow("cut in the middle") << "access2000_words.mdb" << -(135168 / 2) << ConversionOutcome::Unreadable
@@ -430,11 +430,11 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::newRow("none") << QStringList() << "Il ne contient aucune table.";
         QTest::newRow("two") << QStringList{QStringLiteral("Clients"), QStringLiteral("Notes")}
-                             << "Tables trouvées : « Clients », « Notes ».";
+                             << "Tables trouvées : «\u00A0Clients\u00A0», «\u00A0Notes\u00A0».";
         QTest::newRow("seven: five named")
             << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                            QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")}
-            << "Tables trouvées : « A », « B », « C », « D », « E » et 2 autres.";
+            << "Tables trouvées : «\u00A0A\u00A0», «\u00A0B\u00A0», «\u00A0C\u00A0», «\u00A0D\u00A0», «\u00A0E\u00A0» et 2 autres.";
     }
 
     void tablesNamed()

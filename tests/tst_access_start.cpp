@@ -23,7 +23,7 @@ namespace {
 const QString kQuestion = QStringLiteral(
     "Le fichier BD.mdb est une liste de mots faite avec Microsoft Access.\r\n\r\n"
     "Tamberlune peut copier ses mots dans un nouveau fichier BD.mdb à son propre format. Le fichier Access "
-    "restera intact, à côté, sous le nom « BD (Access).mdb ».\r\n\r\nCopier les mots maintenant ?");
+    "restera intact, à côté, sous le nom «\u00A0BD (Access).mdb\u00A0».\r\n\r\nCopier les mots maintenant ?");
 constexpr int kQuestionFlags = vbYesNo + vbQuestion + vbDefaultButton2;
 
 }  // namespace
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(prompter.Boxes()[1].text,
                  QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 5 noms\r\n- 3 adjectifs\r\n"
                                 "- 3 verbes\r\n\r\nRien n'a été laissé de côté.\r\n\r\nLe fichier Access "
-                                "d'origine est gardé, intact, sous le nom « BD (Access).mdb »."));
+                                "d'origine est gardé, intact, sous le nom «\u00A0BD (Access).mdb\u00A0»."));
         // Beside them, only the engine's own working files of the open BD.mdb.
         QStringList names = folder.Snapshot().keys();
         names.removeIf([](const QString& name) { return name.startsWith(QLatin1String("BD.mdb-")); });
@@ -125,8 +125,8 @@ private slots:
         QCOMPARE(prompter.Boxes()[1].title, QStringLiteral("Tamberlune"));
         QCOMPARE(prompter.Boxes()[1].flags, int(vbExclamation));
         QCOMPARE(prompter.Boxes()[1].text,
-                 QStringLiteral("Le fichier Access BD.mdb ne contient pas de table « tblMots » : ce n'est pas une "
-                                "liste de mots de Tamberlune.\r\nTable trouvée : « Clients ».\r\n\r\nLe fichier "
+                 QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
+                                "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Clients\u00A0».\r\n\r\nLe fichier "
                                 "Access n'a pas été modifié."));
         QCOMPARE(prompter.Boxes()[2].title, QStringLiteral("Erreur"));
         QCOMPARE(folder.Snapshot(), before);
