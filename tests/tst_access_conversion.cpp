@@ -136,6 +136,9 @@ private slots:
         QTest::newRow("Access 97, no word table")
             << "access97_no_word_table.mdb" << AccessReadOutcome::NoWordTable << 3
             << QStringList{QStringLiteral("Table")} << QString() << false << QStringList();
+        QTest::newRow("Access 97, a name in CP1252")
+            << "access97_cp1252_name.mdb" << AccessReadOutcome::NoWordTable << 3
+            << QStringList{QStringLiteral("Tœble")} << QString() << false << QStringList();
         QTest::newRow("no Mot") << "access2000_no_mot.mdb" << AccessReadOutcome::MissingColumn << 4 << words
                                 << QStringLiteral("Mot") << false << QStringList();
         QTest::newRow("no IDType") << "access2000_no_idtype.mdb" << AccessReadOutcome::MissingColumn << 4 << words
@@ -161,6 +164,22 @@ private slots:
         QCOMPARE(table.hasDisponible, hasDisponible);
         QCOMPARE(Described(table.rows), rows);
         QCOMPARE(BytesOf(AccessFixturePath(fixture)), before);
+    }
+
+    // Access 97 text is read as CP1252 whatever the environment asks of the
+    // library.
+    void jet3CodePageSetInCode()
+    {
+        const QByteArray charset = qgetenv("MDB_JET3_CHARSET");
+        const QByteArray target = qgetenv("MDBICONV");
+        qputenv("MDB_JET3_CHARSET", "ISO-8859-1");
+        qputenv("MDBICONV", "ISO-8859-1");
+        const AccessWordTable table = ReadAccessWords(AccessFixturePath(QStringLiteral("access97_cp1252_name.mdb")));
+        const AccessWordTable jet4 = ReadAccessWords(AccessFixturePath(QStringLiteral("access2000_words.mdb")));
+        charset.isNull() ? qunsetenv("MDB_JET3_CHARSET") : qputenv("MDB_JET3_CHARSET", charset);
+        target.isNull() ? qunsetenv("MDBICONV") : qputenv("MDBICONV", target);
+        QCOMPARE(table.tables, QStringList{QStringLiteral("Tœble")});
+        QCOMPARE(jet4.rows.at(2).mot, QStringLiteral("Cœur"));
     }
 
     void selection_data()
