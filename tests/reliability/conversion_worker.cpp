@@ -11,6 +11,7 @@
 //   READY            waiting for a line on the standard input
 //   STEP <name>      the conversion reached this step
 //   DONE             converted
+//   ALREADY          another copy had converted the file meanwhile
 //   FAILED <text>    the conversion refused, with its text
 
 #include "AccessConversion.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     ConversionReport report;
     if (ConvertInPlace(path, report))
         std::printf("DONE\n");
+    else if (report.outcome == ConversionOutcome::AlreadyConverted)
+        std::printf("ALREADY\n");
     else
         std::printf("FAILED %s\n", ConversionFailure(report).toUtf8().constData());
     std::fflush(stdout);

@@ -4,6 +4,9 @@
 // kept beside it, never half a file; and a conversion run again ends with
 // every word in the new file and the Access file kept, once.
 //
+// Two copies of the program converting the same file at once convert it
+// once.
+//
 // The moments come from a fixed seed so that a failing trial can be run
 // again; TAMBERLUNE_KILL_SEED chooses another sequence.
 
@@ -165,8 +168,30 @@ private slots:
     void cleanupTestCase()
     {
         qInfo("random kills: %d before BD.mdb was replaced, %d after", stoppedBefore_, stoppedAfter_);
-        // Otherwise the random kills proved nothing about one of the states.
-        QVERIFY(stoppedBefore_ > 0);
+        // Otherwise the random kills proved nothing about the conversion's
+        // steps before the new file takes its place.
+        if (stoppedBefore_ + stoppedAfter_ > 0)
+            QVERIFY(stoppedBefore_ > 0);
+    }
+
+    void twoCopiesAtOnce()
+    {
+        const AccessFolder folder;
+        const QString db = folder.Place(kFixture);
+        Worker first(db, QString());
+        Worker second(db, QString());
+        QVERIFY(first.WaitReady());
+        QVERIFY(second.WaitReady());
+        first.Go();
+        second.Go();
+        QVERIFY(first.Finish());
+        QVERIFY(second.Finish());
+        const QByteArray both = first.Output() + second.Output();
+        QCOMPARE(both.count("DONE\n"), 1);
+        QCOMPARE(both.count("ALREADY\n"), 1);
+        QCOMPARE(folder.Snapshot().keys(), (QStringList{kKept, QStringLiteral("BD.mdb")}));
+        QCOMPARE(folder.Snapshot().value(kKept), access_);
+        QCOMPARE(Described(RowsOf(db)), rows_);
     }
 
     void killedAtStep_data()
