@@ -98,7 +98,8 @@ QString KeptAccessName(const QString& dbPath)
         const QString candidate = QDir::toNativeSeparators(folder.filePath(name));
         if (!QFileInfo(candidate).exists() && !QFileInfo(candidate).isSymLink())
             return candidate;
-        if (FileSteps::SameFile(candidate, dbPath))
+        // Left by a conversion stopped once the kept name was given.
+        if (FileSteps::SameFile(candidate, dbPath) || FileSteps::SameBytes(candidate, dbPath))
             return candidate;
     }
 }
@@ -160,24 +161,36 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
 
     report.keptPath = KeptAccessName(dbPath);
     const QString building = BuildingName(dbPath);
+    QFile::remove(building + QStringLiteral("-kept"));
     if (!Write(building, report))
         return false;
     Reached("written");
 
     // The Access file gets its kept name as a second name first, so that
-    // dbPath names the Access file until the new file takes its place.
-    bool linked = true;
+    // dbPath names the Access file until the new file takes its place. Where
+    // the file system has no second names, a whole copy takes the kept name.
+    bool keptNamedNow = true;
     switch (FileSteps::AddName(dbPath, report.keptPath)) {
     case FileSteps::NameResult::Done:
         break;
     case FileSteps::NameResult::Taken:
-        // Left by a conversion stopped after this step: the same file.
-        if (FileSteps::SameFile(dbPath, report.keptPath))
+        // Left by a conversion stopped after this step: the same file, or a
+        // whole copy of it.
+        keptNamedNow = false;
+        if (FileSteps::SameFile(dbPath, report.keptPath) || FileSteps::SameBytes(dbPath, report.keptPath))
             break;
         RemoveWithJournal(building);
         return Fail(report, ConversionOutcome::TargetExists);
     case FileSteps::NameResult::Unsupported:
-        linked = false;
+        keptNamedNow = !FileSteps::SameBytes(dbPath, report.keptPath);
+        if (!keptNamedNow)
+            break;
+        if (FileSteps::CopyWhole(dbPath, report.keptPath, building + QStringLiteral("-kept"))
+            != FileSteps::NameResult::Done) {
+            FailedStep(report);
+            RemoveWithJournal(building);
+            return false;
+        }
         break;
     case FileSteps::NameResult::Failed:
         FailedStep(report);
@@ -193,21 +206,11 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
         QFile::remove(dbPath + QLatin1String(journal));
     Reached("journals");
 
-    if (!linked) {
-        // No second names on this file system: the Access file is renamed
-        // instead, and for a moment dbPath names no file.
-        if (FileSteps::RenameNoReplace(dbPath, report.keptPath) != FileSteps::NameResult::Done) {
-            FailedStep(report);
-            RemoveWithJournal(building);
-            return false;
-        }
-    }
     if (!FileSteps::ReplaceInOneStep(building, dbPath)) {
         FailedStep(report);
-        if (linked)
+        // The Access file is still at dbPath: the kept name given now goes.
+        if (keptNamedNow)
             QFile::remove(report.keptPath);
-        else
-            FileSteps::RenameNoReplace(report.keptPath, dbPath);
         RemoveWithJournal(building);
         return false;
     }

@@ -31,7 +31,11 @@ bool SyncPath(const QString& path, int flags)
 }
 #endif
 
+bool hardLinksRefused = false;
+
 }  // namespace
+
+void RefuseHardLinks(bool refuse) { hardLinksRefused = refuse; }
 
 bool SyncFile(const QString& path)
 {
@@ -55,6 +59,8 @@ bool SyncFolder(const QString& folder)
 
 NameResult AddName(const QString& from, const QString& to)
 {
+    if (hardLinksRefused)
+        return NameResult::Unsupported;
 #ifndef _WIN32
     if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return NameResult::Done;
@@ -101,6 +107,29 @@ bool ReplaceInOneStep(const QString& from, const QString& to)
 #else
     return QFile::remove(to) && QFile::rename(from, to);
 #endif
+}
+
+NameResult CopyWhole(const QString& from, const QString& to, const QString& through)
+{
+    QFile::remove(through);
+    if (!QFile::copy(from, through))
+        return NameResult::Failed;
+    NameResult result = SyncFile(through) ? RenameNoReplace(through, to) : NameResult::Failed;
+    if (result != NameResult::Done)
+        QFile::remove(through);
+    return result;
+}
+
+bool SameBytes(const QString& a, const QString& b)
+{
+    QFile first(a), second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    while (!first.atEnd()) {
+        if (first.read(1 << 16) != second.read(1 << 16))
+            return false;
+    }
+    return true;
 }
 
 bool SameFile(const QString& a, const QString& b)

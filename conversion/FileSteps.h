@@ -18,6 +18,17 @@ enum class NameResult { Done, Taken, Unsupported, Failed };
 // a file at `to`. Unsupported where the file system has no such links.
 NameResult AddName(const QString& from, const QString& to);
 
+// Makes AddName answer Unsupported, as on a file system without hard links
+// (FAT); for tests.
+void RefuseHardLinks(bool refuse);
+
+// Copies `from` to `to`, whole and synced, through a temporary file
+// `through`: `to` appears only complete. Never replaces a file at `to`.
+NameResult CopyWhole(const QString& from, const QString& to, const QString& through);
+
+// The two files hold the same bytes.
+bool SameBytes(const QString& a, const QString& b);
+
 // Renames `from` to `to`, but only when no file is at `to`.
 NameResult RenameNoReplace(const QString& from, const QString& to);
 

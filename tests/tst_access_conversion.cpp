@@ -7,6 +7,7 @@
 #include "AccessFixture.h"
 #include "AccessWords.h"
 #include "ConversionTexts.h"
+#include "FileSteps.h"
 #include "WordSelection.h"
 
 #include <QDir>
@@ -336,6 +337,33 @@ private slots:
         QVERIFY(!ConvertInPlace(db, again));
         QCOMPARE(again.outcome, ConversionOutcome::AlreadyConverted);
         QCOMPARE(folder.Snapshot().keys(), (QStringList{QStringLiteral("BD (Access).mdb"), QStringLiteral("BD.mdb")}));
+    }
+
+    // On a file system without hard links (FAT) the kept file is a whole
+    // copy; one left by a conversion stopped there is used again.
+    void inPlaceWithoutHardLinks_data()
+    {
+        QTest::addColumn<bool>("copyLeft");
+        QTest::newRow("first time") << false;
+        QTest::newRow("copy left by a stopped conversion") << true;
+    }
+
+    void inPlaceWithoutHardLinks()
+    {
+        QFETCH(bool, copyLeft);
+        const AccessFolder folder;
+        const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
+        const QByteArray before = BytesOf(db);
+        if (copyLeft)
+            folder.Place(QStringLiteral("access2000_words.mdb"), QStringLiteral("BD (Access).mdb"));
+        FileSteps::RefuseHardLinks(true);
+        ConversionReport report;
+        const bool converted = ConvertInPlace(db, report);
+        FileSteps::RefuseHardLinks(false);
+        QVERIFY2(converted, qPrintable(ConversionFailure(report)));
+        QCOMPARE(folder.Snapshot().keys(), (QStringList{QStringLiteral("BD (Access).mdb"), QStringLiteral("BD.mdb")}));
+        QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access).mdb"))), before);
+        QCOMPARE(Described(RowsOf(db)), kFixtureRows);
     }
 
     // Kept names already taken are never overwritten.

@@ -2,10 +2,11 @@
 // the Access file at <BD.mdb> where it is, once told to go, and reports
 // each step of the conversion as it is reached.
 //
-//   conversion_worker <BD.mdb> [step]
+//   conversion_worker [--no-links] <BD.mdb> [step]
 //
 // With a step named, it kills itself (SIGKILL) the moment that step is
-// reached, as if the machine had stopped there.
+// reached, as if the machine had stopped there. With --no-links it works as
+// on a file system without hard links.
 //
 // Lines written (each flushed at once):
 //   READY            waiting for a line on the standard input
@@ -16,6 +17,7 @@
 
 #include "AccessConversion.h"
 #include "ConversionTexts.h"
+#include "FileSteps.h"
 
 #include <QString>
 
@@ -25,8 +27,13 @@
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--no-links") == 0) {
+        FileSteps::RefuseHardLinks(true);
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: conversion_worker <BD.mdb> [step]\n");
+        std::fprintf(stderr, "usage: conversion_worker [--no-links] <BD.mdb> [step]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);

@@ -42,10 +42,15 @@ bool Leftover(const QString& name) { return name.startsWith(QLatin1String("BD.md
 
 class Worker {
 public:
-    Worker(const QString& db, const QString& stopAt)
+    Worker(const QString& db, const QString& stopAt, bool links = true)
     {
         process_.setProgram(QStringLiteral(CONVERSION_WORKER_PATH));
-        process_.setArguments(stopAt.isEmpty() ? QStringList{db} : QStringList{db, stopAt});
+        QStringList arguments{db};
+        if (!stopAt.isEmpty())
+            arguments << stopAt;
+        if (!links)
+            arguments.prepend(QStringLiteral("--no-links"));
+        process_.setArguments(arguments);
         process_.start();
     }
     ~Worker()
@@ -197,15 +202,20 @@ private slots:
     void killedAtStep_data()
     {
         QTest::addColumn<QString>("step");
-        for (const char* step : {"read", "written", "kept", "journals", "renamed", "synced"})
-            QTest::newRow(step) << QString::fromLatin1(step);
+        QTest::addColumn<bool>("links");
+        for (const bool links : {true, false}) {
+            for (const char* step : {"read", "written", "kept", "journals", "renamed", "synced"})
+                QTest::addRow("%s, %s", step, links ? "hard links" : "no hard links")
+                    << QString::fromLatin1(step) << links;
+        }
     }
 
     void killedAtStep()
     {
         QFETCH(QString, step);
+        QFETCH(bool, links);
         const AccessFolder folder;
-        Worker worker(folder.Place(kFixture), step);
+        Worker worker(folder.Place(kFixture), step, links);
         QVERIFY(worker.WaitReady());
         worker.Go();
         QVERIFY(worker.Finish());
@@ -221,18 +231,23 @@ private slots:
     void killedAtRandom_data()
     {
         QTest::addColumn<double>("fraction");
+        QTest::addColumn<bool>("links");
         QRandomGenerator random(Seed());
         for (int trial = 0; trial < kRandomTrials; ++trial) {
             const double fraction = random.bounded(1.3);
-            QTest::addRow("trial %d, at %.0f%% of a conversion", trial, fraction * 100) << fraction;
+            const bool links = trial % 4 != 3;
+            QTest::addRow("trial %d, at %.0f%% of a conversion%s", trial, fraction * 100,
+                          links ? "" : ", no hard links")
+                << fraction << links;
         }
     }
 
     void killedAtRandom()
     {
         QFETCH(double, fraction);
+        QFETCH(bool, links);
         const AccessFolder folder;
-        Worker worker(folder.Place(kFixture), QString());
+        Worker worker(folder.Place(kFixture), QString(), links);
         QVERIFY(worker.WaitReady());
         worker.Go();
         QThread::usleep(static_cast<unsigned long>(fraction * static_cast<double>(conversionMicroseconds_)));
