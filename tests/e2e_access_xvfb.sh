@@ -19,25 +19,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-exec 5> "$work/display"
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-unset XDG_SESSION_TYPE WAYLAND_DISPLAY
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
+start_display "$work"
 
-visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
-wait_for_window() {  # title, seconds
-  local id=""
-  for _ in $(seq $(( $2 * 10 ))); do
-    id="$(visible "$1")"
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 press() {  # window, keys...
   local window="$1"
   shift
@@ -76,8 +60,7 @@ sleep 0.5
 press "$main_window" alt+f
 sleep 0.5
 xdotool key --clearmodifiers Return
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "Fichiers > Fermer did not end the program"
+wait_for_exit "$app_pid" 10 || fail "Fichiers > Fermer did not end the program"
 wait "$app_pid" || true
 app_pid=""
 
