@@ -121,6 +121,9 @@ private slots:
         QTest::newRow("no Disponible: available") << "access2000_no_disponible.mdb" << AccessReadOutcome::Read << 4
                                                   << words << QString() << false
                                                   << QStringList{QStringLiteral("1|Chien|1|1")};
+        QTest::newRow("names in another letter case")
+            << "access2000_other_case.mdb" << AccessReadOutcome::Read << 4 << QStringList{QStringLiteral("TBLMOTS")}
+            << QString() << false << QStringList{QStringLiteral("1|Chien|1|1")};
         QTest::newRow("3000 words") << "access2000_3000_words.mdb" << AccessReadOutcome::Read << 4 << words
                                     << QString() << true << ThreeThousandWordRows();
         QTest::newRow("empty, NULL, other type, duplicate")
