@@ -1,5 +1,8 @@
 #include "AccessWords.h"
 
+#include "ChildProcess.h"
+
+#include <QDataStream>
 #include <QFile>
 
 // glib must come before the library's header, which includes it inside an
@@ -75,9 +78,7 @@ AccessWordTable Damaged(const AccessWordTable& read)
     return result;
 }
 
-}  // namespace
-
-AccessWordTable ReadAccessWords(const QString& path)
+AccessWordTable ReadWithLibrary(const QString& path)
 {
     AccessWordTable result;
     const QByteArray name = QFile::encodeName(path);
@@ -159,4 +160,61 @@ AccessWordTable ReadAccessWords(const QString& path)
         return Damaged(result);
     result.outcome = AccessReadOutcome::Read;
     return result;
+}
+
+// What the child hands back: the whole result, field by field.
+QByteArray Serialised(const AccessWordTable& table)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << static_cast<qint32>(table.outcome) << static_cast<qint32>(table.jetVersion) << table.tables
+        << table.missingColumn << table.hasDisponible << static_cast<quint64>(table.rows.size());
+    for (const AccessRow& row : table.rows)
+        out << row.hasId << row.id << row.mot << row.hasType << row.idType << row.disponible;
+    return bytes;
+}
+
+bool Deserialised(const QByteArray& bytes, AccessWordTable& table)
+{
+    QDataStream in(bytes);
+    qint32 outcome = 0, jetVersion = 0;
+    quint64 rows = 0;
+    in >> outcome >> jetVersion >> table.tables >> table.missingColumn >> table.hasDisponible >> rows;
+    if (in.status() != QDataStream::Ok || outcome < 0 || outcome > static_cast<qint32>(AccessReadOutcome::MissingColumn))
+        return false;
+    table.outcome = static_cast<AccessReadOutcome>(outcome);
+    table.jetVersion = jetVersion;
+    for (quint64 i = 0; i < rows && in.status() == QDataStream::Ok; ++i) {
+        AccessRow row;
+        in >> row.hasId >> row.id >> row.mot >> row.hasType >> row.idType >> row.disponible;
+        table.rows.push_back(std::move(row));
+    }
+    return in.status() == QDataStream::Ok && in.atEnd();
+}
+
+// Longer than any sound word list takes to read.
+constexpr int kReadLimitMs = 60000;
+
+}  // namespace
+
+AccessWordTable ReadAccessWords(const QString& path)
+{
+    // libmdb trusts the page numbers and maps it finds in the file: a
+    // damaged file can make it read out of bounds and crash. It reads in a
+    // child process, so that such a file is told as damaged instead of
+    // ending the program.
+    QByteArray bytes;
+    switch (RunInChild([&path] { return Serialised(ReadWithLibrary(path)); }, kReadLimitMs, bytes)) {
+    case ChildResult::Done: {
+        AccessWordTable table;
+        if (Deserialised(bytes, table))
+            return table;
+        return AccessWordTable();
+    }
+    case ChildResult::Failed:
+        return AccessWordTable();
+    case ChildResult::Unavailable:
+        break;
+    }
+    return ReadWithLibrary(path);
 }

@@ -445,6 +445,8 @@ private slots:
                                                 << unreadable;
         QTest::newRow("data page blank: rows would be lost")
             << "access2000_words.mdb" << 27 << ConversionOutcome::Unreadable << unreadable;
+        QTest::newRow("the reading library crashes on it")
+            << "access2000_crashes_reader.mdb" << 0 << ConversionOutcome::Unreadable << unreadable;
         QTest::newRow("Access 97 cut") << "access97_no_word_table.mdb" << -2048 << ConversionOutcome::Unreadable
                                        << unreadable;
     }

@@ -1,0 +1,94 @@
+#include "ChildProcess.h"
+
+#include <QDeadlineTimer>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#ifndef _WIN32
+
+namespace {
+
+void WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        data += written;
+        left -= written;
+    }
+}
+
+// Reads until the end of the pipe or the deadline; false on the deadline.
+bool ReadAll(int fd, QDeadlineTimer deadline, QByteArray& bytes)
+{
+    char buffer[65536];
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        const qint64 wait = deadline.remainingTime();
+        if (wait == 0)
+            return false;
+        const int polled = ::poll(&ready, 1, static_cast<int>(qMin<qint64>(wait, 1000)));
+        if (polled < 0 && errno != EINTR)
+            return false;
+        if (polled <= 0)
+            continue;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        bytes.append(buffer, static_cast<qsizetype>(got));
+    }
+}
+
+}  // namespace
+
+ChildResult RunInChild(const std::function<QByteArray()>& work, int limitMs, QByteArray& result)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return ChildResult::Unavailable;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return ChildResult::Unavailable;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        WriteAll(fds[1], work());
+        ::close(fds[1]);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray bytes;
+    const bool whole = ReadAll(fds[0], QDeadlineTimer(limitMs), bytes);
+    ::close(fds[0]);
+    if (!whole)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return ChildResult::Failed;
+    result = bytes;
+    return ChildResult::Done;
+}
+
+#else
+
+ChildResult RunInChild(const std::function<QByteArray()>&, int, QByteArray&) { return ChildResult::Unavailable; }
+
+#endif
