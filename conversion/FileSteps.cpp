@@ -112,11 +112,15 @@ bool ReplaceInOneStep(const QString& from, const QString& to)
 NameResult CopyWhole(const QString& from, const QString& to, const QString& through)
 {
     QFile::remove(through);
-    if (!QFile::copy(from, through))
-        return NameResult::Failed;
-    NameResult result = SyncFile(through) ? RenameNoReplace(through, to) : NameResult::Failed;
-    if (result != NameResult::Done)
+    const NameResult result = !QFile::copy(from, through) ? NameResult::Failed
+        : SyncFile(through)                                ? RenameNoReplace(through, to)
+                                                           : NameResult::Failed;
+    if (result != NameResult::Done) {
+        // The system's error tells why; the clean-up must not replace it.
+        const int error = errno;
         QFile::remove(through);
+        errno = error;
+    }
     return result;
 }
 
