@@ -523,15 +523,26 @@ private slots:
         QCOMPARE(after, before);
     }
 
-    // A small file system of its own, mounted as the superuser.
+    // A small file system of its own, mounted as the superuser: too small
+    // for the new file, or, without hard links, for the kept copy.
+    void fullDisk_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("links");
+        QTest::newRow("no room for the new file") << "256k" << true;
+        QTest::newRow("no room for the kept copy") << "440k" << false;
+    }
+
     void fullDisk()
     {
+        QFETCH(QString, size);
+        QFETCH(bool, links);
         if (geteuid() != 0)
             QSKIP("mounting a small file system needs the superuser");
         const QTemporaryDir mountPoint;
         const QString place = mountPoint.path();
         if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                        QStringLiteral("-o"), QStringLiteral("size=256k"),
+                                                        QStringLiteral("-o"), QStringLiteral("size=") + size,
                                                         QStringLiteral("tmpfs"), place})
             != 0)
             QSKIP("no tmpfs could be mounted here");
@@ -544,7 +555,10 @@ private slots:
         QVERIFY(QFile::copy(AccessFixturePath(QStringLiteral("access2000_3000_words.mdb")), db));
         const QByteArray before = BytesOf(db);
         ConversionReport report;
-        QVERIFY(!ConvertInPlace(db, report));
+        FileSteps::RefuseHardLinks(!links);
+        const bool converted = ConvertInPlace(db, report);
+        FileSteps::RefuseHardLinks(false);
+        QVERIFY(!converted);
         QCOMPARE(report.outcome, ConversionOutcome::DiskFull);
         QCOMPARE(ConversionFailure(report),
                  QStringLiteral("Le disque est plein : la nouvelle liste ne peut pas être écrite dans le dossier ")
