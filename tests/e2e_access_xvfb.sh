@@ -2,11 +2,13 @@
 # The real program in a real X server (Xvfb), beside an Access word list
 # named BD.mdb: the question box, Oui, the main window, the box telling what
 # was copied; then Générer draws words of the Access list, and the Access
-# file is kept, byte for byte, as "BD (Access).mdb".
-#   e2e_access_xvfb.sh <tamberlune> <Access word file>
+# file is kept, byte for byte, as "BD (Access).mdb". While the program
+# runs, the word-list tool beside it refuses to touch the converted file.
+#   e2e_access_xvfb.sh <tamberlune> <tamberlune-mots> <Access word file>
 set -euo pipefail
 program="$1"
-access="$2"
+tool="$2"
+access="$3"
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -33,6 +35,7 @@ press() {  # window, keys...
 home="$work/Mes mots d'avant"
 mkdir -p "$home"
 cp "$program" "$home/tamberlune"
+cp "$tool" "$home/tamberlune-mots"
 cp "$access" "$home/BD.mdb"
 chmod u+w "$home/BD.mdb"
 (cd "$work" && exec "$home/tamberlune") &
@@ -53,6 +56,14 @@ for _ in $(seq 50); do [[ -z "$(visible "Tamberlune")" ]] && break; sleep 0.1; d
 
 [[ "$(head -c 15 "$home/BD.mdb")" == "SQLite format 3" ]] || fail "BD.mdb was not converted"
 cmp -s "$access" "$home/BD (Access).mdb" || fail "the Access file was not kept unchanged"
+
+# The converted file is marked as open, like the file a start finds.
+set +e
+"$home/tamberlune-mots" exporter - >/dev/null 2>"$work/tool.err"
+status=$?
+set -e
+[[ $status -eq 2 ]] || fail "the word-list tool was not refused while the program had the new file open ($status)"
+echo "the word-list tool was refused: $(cat "$work/tool.err")"
 
 # Générer (Enter runs the default button), then Fichiers > Fermer.
 press "$main_window" Return

@@ -18,8 +18,9 @@ bool OfferAccessConversion(const QString& databasePath, QObject* window)
         return false;
     ConversionReport report;
     if (!ConvertInPlace(databasePath, report)) {
-        if (report.outcome != ConversionOutcome::AlreadyConverted)
-            MsgBox(ConversionFailure(report), vbExclamation, title);
+        if (report.outcome == ConversionOutcome::AlreadyConverted)
+            return true;
+        MsgBox(ConversionFailure(report), vbExclamation, title);
         return false;
     }
     const QString summary = ConversionSummary(report);

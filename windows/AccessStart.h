@@ -11,6 +11,7 @@ class QObject;
 // it and, on Oui, converts it. Once the event loop runs (the main window is
 // up), a box tells what was copied, unless `window` is gone by then. On
 // Non, or when the conversion fails (after a box saying why), the file is
-// left as it was, and opening it then fails as usual. True when the file
-// was converted here.
+// left as it was, and opening it then fails as usual. True when the path
+// now names a converted file (converted here, or meanwhile by another copy
+// of the program): a new file under the old name.
 bool OfferAccessConversion(const QString& databasePath, QObject* window);
