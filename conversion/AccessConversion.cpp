@@ -3,6 +3,7 @@
 #include "AccessWords.h"
 #include "ConvertedFile.h"
 #include "FileProbe.h"
+#include "FileReplace.h"
 #include "FileSteps.h"
 
 #include <QDir>
@@ -75,6 +76,14 @@ bool Write(const QString& building, ConversionReport& report)
     return Fail(report, ConversionOutcome::WriteFailed);
 }
 
+// Journals of an earlier SQLite file of that name would be taken by the
+// engine for the new file's own.
+void RemoveStaleJournals(const QString& path)
+{
+    for (const char* journal : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(journal));
+}
+
 // What a file step that failed means, told from the system's last error.
 bool FailedStep(ConversionReport& report)
 {
@@ -114,9 +123,11 @@ bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, Con
         return Fail(report, ConversionOutcome::TargetExists);
     if (!ReadWords(accessPath, report))
         return false;
-    const QString building = BuildingName(targetPath);
+    // A name of its own: two processes may make the same file at once.
+    const QString building = TemporaryNameBeside(targetPath);
     if (!Write(building, report))
         return false;
+    RemoveStaleJournals(targetPath);
     switch (FileSteps::RenameNoReplace(building, targetPath)) {
     case FileSteps::NameResult::Done:
         break;
@@ -200,10 +211,7 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
     FileSteps::SyncFolder(report.folder);
     Reached("kept");
 
-    // Journals of an earlier SQLite file of that name would be taken by the
-    // engine for the new file's own.
-    for (const char* journal : {"-journal", "-wal", "-shm"})
-        QFile::remove(dbPath + QLatin1String(journal));
+    RemoveStaleJournals(dbPath);
     Reached("journals");
 
     if (!FileSteps::ReplaceInOneStep(building, dbPath)) {

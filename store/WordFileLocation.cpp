@@ -39,11 +39,16 @@ QString Join(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-// An Access file is taken as it is for now; the start-up reports a file it
-// cannot read.
+AccessStarterConverter accessConverter = nullptr;
+
 bool ConvertAccessStarter(const QString& starter, const QString& target, QString* error)
 {
-    return CopyIntoPlace(starter, target, error);
+    if (accessConverter)
+        return accessConverter(starter, target, error);
+    if (error)
+        *error = QStringLiteral("La liste de départ %1 est un fichier Access, que ce programme ne sait pas lire")
+                     .arg(QDir::cleanPath(starter));
+    return false;
 }
 
 }  // namespace
@@ -91,7 +96,7 @@ QString EnsureWordFile(const WordFileLocation& location)
         return QStringLiteral("Impossible de créer le dossier %1.").arg(folder);
     QString error;
     if (!CreateFromStarter(starter, location.path, &error))
-        return error + QLatin1Char('.');
+        return error.endsWith(QLatin1Char('.')) ? error : error + QLatin1Char('.');
     return QString();
 }
 
@@ -101,6 +106,8 @@ bool CreateFromStarter(const QString& starter, const QString& target, QString* e
         return ConvertAccessStarter(starter, target, error);
     return CopyIntoPlace(starter, target, error);
 }
+
+void SetAccessStarterConverter(AccessStarterConverter converter) { accessConverter = converter; }
 
 QString StartFailureText(const QString& path, const QString& reason)
 {

@@ -36,8 +36,18 @@ WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& use
 QString EnsureWordFile(const WordFileLocation& location);
 
 // Creates `target` from the starter file `starter`. The one place where a
-// starter file becomes a user's word file.
+// starter file becomes a user's word file: a word file is copied, an Access
+// file converted (see below). The starter itself is only read.
 bool CreateFromStarter(const QString& starter, const QString& target, QString* error);
+
+// Makes the word file `target`, which does not exist yet, from the words of
+// the Access file `starter`; true also when another process made `target`
+// meanwhile. Reading Access files takes a library of its own, which the
+// programs that can do it install here at start. Without one, an Access
+// starter file is refused, never copied: a user's word file is always a
+// file of the program's own kind.
+using AccessStarterConverter = bool (*)(const QString& starter, const QString& target, QString* error);
+void SetAccessStarterConverter(AccessStarterConverter converter);
 
 // The start failure text: "Impossible d'ouvrir la base de données: ", the
 // path, two line breaks and the reason.

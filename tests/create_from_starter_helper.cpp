@@ -2,6 +2,7 @@
 // kill it part-way.
 //   create_from_starter_helper <starter> <target>
 
+#include "AccessStarter.h"
 #include "WordFileLocation.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3)
         return 2;
+    ConvertAccessStarters();
     QDir().mkpath(QFileInfo(args[2]).path());
     QString error;
     if (!CreateFromStarter(args[1], args[2], &error)) {

@@ -60,11 +60,7 @@ QString Counts(const WordSelection& s)
         .arg(s.renumbered);
 }
 
-const QStringList kFixtureRows{
-    QStringLiteral("1|Chat|1|1"),     QStringLiteral("2|Éléphant|1|0"),       QStringLiteral("3|Cœur|1|1"),
-    QStringLiteral("4|Pomme de terre|1|1"), QStringLiteral("5|Aujourd'hui|1|1"), QStringLiteral("6|Rouge|2|1"),
-    QStringLiteral("7|Âgé|2|0"),      QStringLiteral("8|Naïf|2|1"),           QStringLiteral("9|Mange|3|1"),
-    QStringLiteral("10|Hésite|3|1"),  QStringLiteral("11|Ça|3|1")};
+const QStringList kFixtureRows = WordListRows();
 
 const QString kWordsSummary = QStringLiteral(
     "Les mots de la liste Access ont été copiés :\r\n- 5 noms\r\n- 3 adjectifs\r\n- 3 verbes\r\n\r\n"

@@ -2,6 +2,9 @@
 // the starter file when missing; the folder of the executable; the mark of
 // a file in use.
 
+#include "AccessFixture.h"
+#include "AccessStarter.h"
+#include "FileProbe.h"
 #include "FileReplace.h"
 #include "ProgramFolder.h"
 #include "TempDatabase.h"
@@ -38,12 +41,10 @@ void Write(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// A file that starts the way an Access (Jet) database does.
-QByteArray AccessBytes()
+// An Access word list, and one with no word table.
+QByteArray AccessBytes(const QString& fixture)
 {
-    QByteArray bytes(2048, '\0');
-    bytes.replace(4, 15, "Standard Jet DB");
-    return bytes;
+    return Content(AccessFixturePath(fixture));
 }
 
 bool Root() { return ::geteuid() == 0; }
@@ -54,12 +55,14 @@ class WordFileLocationTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ConvertAccessStarters(); }
+
     // A prefix with bin/ and share/tamberlune/, and a user data folder.
     void rule_data()
     {
         QTest::addColumn<bool>("programWritable");
         QTest::addColumn<QString>("beside");     // "", "words"
-        QTest::addColumn<QString>("starter");    // "", "words", "access"
+        QTest::addColumn<QString>("starter");    // "", "words", "access", "access without words"
         QTest::addColumn<QString>("userFile");   // "", "words"
         QTest::addColumn<QString>("expected");   // which file is opened: "beside", "user", or "" for none
         QTest::addColumn<QString>("content");    // what it then holds: "beside", "starter", "user"
@@ -78,6 +81,12 @@ private slots:
                                                                   << "starter";
         QTest::newRow("installed, nothing at all") << false << "" << "" << "" << "" << "";
         QTest::newRow("installed, Access starter file") << false << "" << "access" << "" << "user" << "starter";
+        QTest::newRow("writable folder, Access starter file") << true << "" << "access" << "" << "beside"
+                                                              << "starter";
+        QTest::newRow("installed, Access starter without a word table")
+            << false << "" << "access without words" << "" << "" << "";
+        QTest::newRow("installed, Access file beside the program only") << false << "access" << "" << "" << "user"
+                                                                        << "beside";
     }
 
     void rule()
@@ -100,12 +109,16 @@ private slots:
         const QString userPath = data + QStringLiteral("/tamberlune/BD.mdb");
         const TempDatabase words(SmallWordList());
         QByteArray bytes[3];  // beside, starter, user: each made different
-        if (!beside.isEmpty())
+        if (beside == QLatin1String("words"))
             bytes[0] = words.Bytes() + "beside";
+        if (beside == QLatin1String("access"))
+            bytes[0] = AccessBytes(QStringLiteral("access2000_words.mdb"));
         if (starter == QLatin1String("words"))
             bytes[1] = words.Bytes() + "starter";
         if (starter == QLatin1String("access"))
-            bytes[1] = AccessBytes();
+            bytes[1] = AccessBytes(QStringLiteral("access2000_words.mdb"));
+        if (starter == QLatin1String("access without words"))
+            bytes[1] = AccessBytes(QStringLiteral("access2000_no_word_table.mdb"));
         if (!userFile.isEmpty())
             bytes[2] = words.Bytes() + "user";
         const QString paths[3] = {besidePath, starterPath, userPath};
@@ -130,6 +143,11 @@ private slots:
             QVERIFY(!reason.isEmpty());
             QVERIFY2(reason.contains(QDir::cleanPath(starterPath)), qPrintable(reason));
             QVERIFY(!QFileInfo::exists(location.path));
+            if (!bytes[1].isEmpty()) {  // a starter that was refused: left as it was, nothing made
+                QCOMPARE(Content(starterPath), bytes[1]);
+                QVERIFY2(reason.contains(QStringLiteral("tblMots")), qPrintable(reason));
+                QVERIFY(QDir(QFileInfo(location.path).path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            }
             const QString text = StartFailureText(location.shown, reason);
             QVERIFY(text.startsWith(QStringLiteral("Impossible d'ouvrir la base de données: ") + location.shown
                                     + QStringLiteral("\r\n\r\n")));
@@ -137,11 +155,35 @@ private slots:
         }
         QVERIFY2(reason.isEmpty(), qPrintable(reason));
         const int source = content == QLatin1String("beside") ? 0 : content == QLatin1String("starter") ? 1 : 2;
-        QCOMPARE(Content(location.path), bytes[source]);
+        const QString sourcePath = paths[source];
+        if (ADODB::ProbeFile(sourcePath) == ADODB::FileKind::Access) {
+            // An Access starter is converted: the user's file is a word file
+            // of the program's own kind, with the starter's words.
+            QCOMPARE(ADODB::ProbeFile(location.path), ADODB::FileKind::SQLite);
+            QCOMPARE(IntegrityOf(location.path), QStringLiteral("ok"));
+            QCOMPARE(Described(RowsOf(location.path)), WordListRows());
+        } else {
+            QCOMPARE(Content(location.path), bytes[source]);
+        }
         // Nothing half-made is left beside it, and the starter is untouched.
         QCOMPARE(QDir(QFileInfo(location.path).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         if (!bytes[1].isEmpty())
             QCOMPARE(Content(starterPath), bytes[1]);
+    }
+
+    // Without the means to read it, an Access starter is refused, never
+    // copied as it is: the user's file would not open.
+    void accessStarterWithoutReader()
+    {
+        SetAccessStarterConverter(nullptr);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("BD.mdb"));
+        QString error;
+        const bool made = CreateFromStarter(AccessFixturePath(QStringLiteral("access2000_words.mdb")), target, &error);
+        ConvertAccessStarters();
+        QVERIFY(!made);
+        QVERIFY2(error.contains(QStringLiteral("fichier Access")), qPrintable(error));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // A folder whose name is not UTF-8 is found and used all the same.
@@ -200,17 +242,31 @@ private slots:
     }
 
     // A kill while the user's file is being made leaves no file or the
-    // whole file under its name, never a part of it.
+    // whole file under its name, never a part of it: copied from a word
+    // file, or converted from an Access file.
+    void creationKilled_data()
+    {
+        QTest::addColumn<bool>("access");
+        QTest::newRow("word file") << false;
+        QTest::newRow("Access file") << true;
+    }
+
     void creationKilled()
     {
+        QFETCH(bool, access);
         QTemporaryDir dir;
-        const QString starter = dir.filePath(QStringLiteral("starter.mdb"));
-        QByteArray bytes(24 << 20, '\0');
+        QString starter = dir.filePath(QStringLiteral("starter.mdb"));
         QRandomGenerator random(0x51a7e);
-        for (qsizetype i = 0; i < bytes.size(); i += 4096)
-            bytes[i] = static_cast<char>(random.generate());
-        Write(starter, bytes);
-        const QByteArray expected = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+        QByteArray expected;
+        if (access) {
+            starter = AccessFixturePath(QStringLiteral("access2000_3000_words.mdb"));
+        } else {
+            QByteArray bytes(24 << 20, '\0');
+            for (qsizetype i = 0; i < bytes.size(); i += 4096)
+                bytes[i] = static_cast<char>(random.generate());
+            Write(starter, bytes);
+            expected = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+        }
 
         // How long one creation takes, to spread the kills over it.
         QElapsedTimer timer;
@@ -228,11 +284,16 @@ private slots:
             QTest::qSleep(static_cast<int>(random.bounded(2 * oneRun + 1)));
             ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
             helper.waitForFinished();
-            if (QFileInfo::exists(target)) {
-                QCOMPARE(QCryptographicHash::hash(Content(target), QCryptographicHash::Sha1), expected);
-                ++whole;
-            } else {
+            if (!QFileInfo::exists(target)) {
                 ++none;
+                continue;
+            }
+            ++whole;
+            if (access) {
+                QCOMPARE(IntegrityOf(target), QStringLiteral("ok"));
+                QCOMPARE(Described(RowsOf(target)), ThreeThousandWordRows());
+            } else {
+                QCOMPARE(QCryptographicHash::hash(Content(target), QCryptographicHash::Sha1), expected);
             }
         }
         qInfo("one creation took %lld ms; after 20 kills: %d whole files, %d none", oneRun, whole, none);

@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "AccessStarter.h"
 #include "QtPrompter.h"
 #include "Translations.h"
 #include "frmMain.h"
@@ -23,6 +24,7 @@ int RunProgram(int argc, char* argv[])
 
     static QtPrompter prompter;
     InstallPrompter(&prompter);
+    ConvertAccessStarters();
 
     frmMain window;
     window.show();

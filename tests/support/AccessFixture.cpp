@@ -99,3 +99,12 @@ QStringList ThreeThousandWordRows()
         rows << QStringLiteral("%1|Mot%2|%3|1").arg(i + 1).arg(i, 4, 10, QLatin1Char('0')).arg(1 + i % 3);
     return rows;
 }
+
+QStringList WordListRows()
+{
+    return {
+        QStringLiteral("1|Chat|1|1"),     QStringLiteral("2|Éléphant|1|0"),       QStringLiteral("3|Cœur|1|1"),
+        QStringLiteral("4|Pomme de terre|1|1"), QStringLiteral("5|Aujourd'hui|1|1"), QStringLiteral("6|Rouge|2|1"),
+        QStringLiteral("7|Âgé|2|0"),      QStringLiteral("8|Naïf|2|1"),           QStringLiteral("9|Mange|3|1"),
+        QStringLiteral("10|Hésite|3|1"),  QStringLiteral("11|Ça|3|1")};
+}

@@ -36,6 +36,9 @@ std::vector<StoredRow> RowsOf(const QString& path);
 QString IntegrityOf(const QString& path);
 // "id|mot|type|disponible", one per row.
 QStringList Described(const std::vector<StoredRow>& rows);
+// The rows of tblMots in access2000_words.mdb (and access2003_words.mdb),
+// described so.
+QStringList WordListRows();
 // The rows of tblMots in access2000_3000_words.mdb, described so.
 QStringList ThreeThousandWordRows();
 // The statements that made the tables and indexes, sorted.
