@@ -67,6 +67,10 @@ ChildResult RunInChild(const std::function<QByteArray()>& work, int limitMs, QBy
         return ChildResult::Unavailable;
     }
     if (pid == 0) {
+        // A crash ends the child at once, as it would without the handlers
+        // a parent may have set up.
+        for (const int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            ::signal(crash, SIG_DFL);
         ::close(fds[0]);
         WriteAll(fds[1], work());
         ::close(fds[1]);
