@@ -86,7 +86,7 @@ QString ConversionSummary(const ConversionReport& report)
     return text;
 }
 
-QString ConversionFailure(const ConversionReport& report)
+QString ConversionProblem(const ConversionReport& report)
 {
     const QString access = FileName(report.accessPath);
     QString text;
@@ -128,5 +128,12 @@ QString ConversionFailure(const ConversionReport& report)
             + QStringLiteral(" (") + report.detail + QStringLiteral(").");
         break;
     }
-    return text + kBreak + kBreak + QStringLiteral("Le fichier Access n'a pas été modifié.");
+    return text;
+}
+
+QString ConversionFailure(const ConversionReport& report)
+{
+    if (report.Succeeded() || report.outcome == ConversionOutcome::AlreadyConverted)
+        return QString();
+    return ConversionProblem(report) + kBreak + kBreak + QStringLiteral("Le fichier Access n'a pas été modifié.");
 }

@@ -15,5 +15,8 @@ QString ConversionQuestion(const QString& dbPath, const QString& keptPath);
 // where the Access file is kept.
 QString ConversionSummary(const ConversionReport& report);
 
+// Why the conversion failed.
+QString ConversionProblem(const ConversionReport& report);
+
 // Why the conversion failed, and that the Access file is as it was.
 QString ConversionFailure(const ConversionReport& report);

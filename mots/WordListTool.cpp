@@ -1,5 +1,7 @@
 #include "WordListTool.h"
 
+#include "AccessConversion.h"
+#include "ConversionTexts.h"
 #include "FileProbe.h"
 #include "FileReplace.h"
 #include "WordEntry.h"
@@ -14,12 +16,16 @@
 #include <QSet>
 
 #include <cerrno>
+#include <functional>
 
 #include <unistd.h>
 
 namespace {
 
 const QString kTool = QStringLiteral("tamberlune-mots");
+
+// A text of the program's boxes, with the line breaks of a terminal.
+QString Lines(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 QString Usage()
 {
@@ -34,7 +40,8 @@ QString Usage()
         "                      par mot : type, tabulation, mot ; type 1 nom, 2 adjectif,\n"
         "                      3 verbe) ; l'ancienne liste est gardée de même\n"
         "  exporter FICHIER    écrit la liste dans un fichier texte de ce format\n"
-        "  convertir FICHIER   reprend les mots d'un fichier Access (.mdb)\n"
+        "  convertir FICHIER   remplace la liste par les mots d'un fichier Access (.mdb),\n"
+        "                      qui n'est que lu ; l'ancienne liste est gardée de même\n"
         "\n"
         "« - » comme FICHIER désigne l'entrée ou la sortie standard.\n"
         "Tamberlune doit être fermé (sauf pour « chemin »).\n");
@@ -103,9 +110,13 @@ struct Tool {
         sqlite3_close(db);
     }
 
-    // Puts a new word file with these words in place of the old one, which
+    // Makes the new word file at `built`: ExitDone, with what was put in
+    // `done`, or the refusal.
+    using Build = std::function<int(const QString& built, QString& done)>;
+
+    // Puts a new word file, made by `build`, in place of the old one, which
     // is kept under a numbered name.
-    int PutList(const std::vector<ListedWord>& words, const QString& what)
+    int PutList(const Build& build)
     {
         WordFileLock::ExclusiveClaim claim;
         bool missing = false;
@@ -119,13 +130,13 @@ struct Tool {
                                                         "n'a été changé.")
                                              .arg(folder, SystemErrorText(errno)));
         const QString built = TemporaryNameBeside(location.path);
-        QString error;
-        if (!CreateWordFile(built, words, &error)) {
+        QString done;
+        if (const int refused = build(built, done); refused != ExitDone) {
             QFile::remove(built);
-            return Fail(ExitCannotWrite,
-                        QStringLiteral("impossible d'écrire la nouvelle liste : %1. Rien n'a été changé.").arg(error));
+            return refused;
         }
         QString backup;
+        QString error;
         if (!missing) {
             SettleJournal();
             backup = NextBackupName(location.path);
@@ -140,14 +151,51 @@ struct Tool {
             QFile::remove(built);
             return Fail(ExitCannotWrite, error + QStringLiteral(". L'ancienne liste est restée en place."));
         }
-        out << what.arg(location.shown).arg(words.size()) << '\n';
+        out << done << '\n';
         if (!backup.isEmpty())
             out << QStringLiteral("Ancienne liste gardée dans %1\n").arg(backup);
         out.flush();
         return ExitDone;
     }
 
-    int Restore() { return PutList(BuiltInStarterList(), QStringLiteral("Liste de départ remise dans %1 (%2 mots).")); }
+    // A new word file with these words.
+    int PutWords(const std::vector<ListedWord>& words, const QString& what)
+    {
+        return PutList([&](const QString& built, QString& done) {
+            QString error;
+            if (!CreateWordFile(built, words, &error))
+                return Fail(ExitCannotWrite,
+                            QStringLiteral("impossible d'écrire la nouvelle liste : %1. Rien n'a été changé.").arg(error));
+            done = what.arg(location.shown).arg(words.size());
+            return int(ExitDone);
+        });
+    }
+
+    // A new word file with the words of an Access file, which is only read.
+    int Convert(const QString& source)
+    {
+        if (::access(QFile::encodeName(source).constData(), R_OK) != 0)
+            return Fail(ExitBadAccessFile,
+                        QStringLiteral("impossible de lire %1 : %2. Rien n'a été changé.").arg(source, SystemErrorText(errno)));
+        if (ADODB::ProbeFile(source) != ADODB::FileKind::Access)
+            return Fail(ExitBadAccessFile,
+                        QStringLiteral("%1 n'est pas un fichier Access. Rien n'a été changé.").arg(source));
+        return PutList([&](const QString& built, QString& done) {
+            ConversionReport report;
+            if (!ConvertAccessFile(source, built, report)) {
+                const bool unreadable = report.outcome == ConversionOutcome::NotAccess
+                    || report.outcome == ConversionOutcome::Unreadable || report.outcome == ConversionOutcome::NoWordTable
+                    || report.outcome == ConversionOutcome::MissingColumn;
+                return Fail(unreadable ? ExitBadAccessFile : ExitCannotWrite,
+                            Lines(ConversionProblem(report)) + QStringLiteral("\nRien n'a été changé."));
+            }
+            done = QStringLiteral("Liste de %1 remplacée par les mots de %2.\n").arg(location.shown, source)
+                + Lines(ConversionSummary(report));
+            return int(ExitDone);
+        });
+    }
+
+    int Restore() { return PutWords(BuiltInStarterList(), QStringLiteral("Liste de départ remise dans %1 (%2 mots).")); }
 
     int Replace(const QString& source)
     {
@@ -194,7 +242,7 @@ struct Tool {
             return Fail(ExitBadList, QStringLiteral("%1 : aucun mot. Rien n'a été changé.").arg(named));
         if (repeated > 0)
             out << QStringLiteral("%1 mot(s) en double, gardé(s) une seule fois.\n").arg(repeated);
-        return PutList(words, QStringLiteral("Liste de %1 remplacée (%2 mots)."));
+        return PutWords(words, QStringLiteral("Liste de %1 remplacée (%2 mots)."));
     }
 
     int Export(const QString& target)
@@ -309,8 +357,7 @@ int RunWordListTool(const QStringList& arguments, const WordFileLocation& locati
     if (command == QLatin1String("exporter") && count == 2)
         return tool.Export(arguments[1]);
     if (command == QLatin1String("convertir") && count == 2)
-        return tool.Fail(ExitNotYet, QStringLiteral("la conversion d'un fichier Access n'est pas encore possible "
-                                                    "avec cette version. Rien n'a été changé."));
+        return tool.Convert(arguments[1]);
     tool.Fail(ExitUsage, command.isEmpty() ? QStringLiteral("une commande est attendue.")
                                            : QStringLiteral("commande ou arguments inconnus : %1.")
                                                  .arg(arguments.join(QLatin1Char(' '))));

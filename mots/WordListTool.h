@@ -17,7 +17,7 @@ enum ToolExit : int {
     ExitBadList = 4,      // the text file cannot be read, or a line of it is wrong
     ExitBadWordFile = 5,  // the word file cannot be read as a word list
     ExitCannotWrite = 6,  // the word file or its folder cannot be written
-    ExitNotYet = 7,       // a command that this version cannot do yet
+    ExitBadAccessFile = 7,  // the Access file cannot be read, or holds no word list
 };
 
 // Runs one command (the arguments after the tool's name) on the word file

@@ -1,6 +1,7 @@
-// tamberlune-mots: restores, replaces or writes out the word list of
-// Tamberlune.
+// tamberlune-mots: restores, replaces, converts from an Access file or
+// writes out the word list of Tamberlune.
 
+#include "AccessStarter.h"
 #include "ProgramFolder.h"
 #include "WordListTool.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    ConvertAccessStarters();
     const ProgramFolder program = FindProgramFolder();
     if (program.path.isEmpty()) {
         err << QStringLiteral("tamberlune-mots : le dossier du programme est introuvable (cherché par %1).\n")

@@ -1,6 +1,7 @@
 // The word-list tool: each command, every refusal (nothing changed), and
 // the numbered backups of the list it replaces.
 
+#include "AccessFixture.h"
 #include "TempDatabase.h"
 #include "WordFileLock.h"
 #include "WordListTool.h"
@@ -114,7 +115,14 @@ private slots:
         QTest::newRow("word file not a word file") << QStringList{"exporter", "@out"} << "garbage" << int(ExitBadWordFile) << "n'est pas un fichier de mots";
         QTest::newRow("restore, read-only file") << QStringList{"restaurer"} << "read-only file" << int(ExitCannotWrite) << "lecture seule";
         QTest::newRow("restore, read-only folder") << QStringList{"restaurer"} << "read-only folder" << int(ExitCannotWrite) << "pas accessible en écriture";
-        QTest::newRow("convert") << QStringList{"convertir", "ancien.mdb"} << "" << int(ExitNotYet) << "pas encore possible";
+        QTest::newRow("convert while open") << QStringList{"convertir", "@access"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
+        QTest::newRow("convert without a file") << QStringList{"convertir"} << "" << int(ExitUsage) << "inconnus";
+        QTest::newRow("convert, Access file missing") << QStringList{"convertir", "@absent"} << "" << int(ExitBadAccessFile) << "impossible de lire";
+        QTest::newRow("convert, not an Access file") << QStringList{"convertir", "@list"} << "" << int(ExitBadAccessFile) << "n'est pas un fichier Access";
+        QTest::newRow("convert, no word table") << QStringList{"convertir", "@no word table"} << "" << int(ExitBadAccessFile) << "Table trouvée : «\u00A0Clients\u00A0»";
+        QTest::newRow("convert, no Mot column") << QStringList{"convertir", "@no Mot"} << "" << int(ExitBadAccessFile) << "pas de colonne «\u00A0Mot\u00A0»";
+        QTest::newRow("convert, damaged") << QStringList{"convertir", "@damaged"} << "" << int(ExitBadAccessFile) << "abîmé";
+        QTest::newRow("convert, read-only folder") << QStringList{"convertir", "@access"} << "read-only folder" << int(ExitCannotWrite) << "pas accessible en écriture";
     }
 
     void refusals()
@@ -140,6 +148,14 @@ private slots:
                 argument = dir_.filePath(QStringLiteral("absente.txt"));
             else if (argument == QLatin1String("@out"))
                 argument = dir_.filePath(QStringLiteral("sortie.txt"));
+            else if (argument == QLatin1String("@access"))
+                argument = AccessFixturePath(QStringLiteral("access2000_words.mdb"));
+            else if (argument == QLatin1String("@no word table"))
+                argument = AccessFixturePath(QStringLiteral("access2000_no_word_table.mdb"));
+            else if (argument == QLatin1String("@no Mot"))
+                argument = AccessFixturePath(QStringLiteral("access2000_no_mot.mdb"));
+            else if (argument == QLatin1String("@damaged"))
+                argument = AccessFixturePath(QStringLiteral("access2000_crashes_reader.mdb"));
         }
         QFile::remove(dir_.filePath(QStringLiteral("sortie.txt")));
         const QString folder = QFileInfo(location_.path).path();
@@ -266,6 +282,45 @@ private slots:
         // Read back in, it gives the same list.
         QCOMPARE(Tool(location_, {QStringLiteral("remplacer"), out}).code, int(ExitDone));
         QCOMPARE(Words(location_.path), expected);
+    }
+
+    // An Access file's words replace the list, the old list kept; the
+    // Access file is only read. The word file itself may be the Access file.
+    void convert_data()
+    {
+        QTest::addColumn<bool>("ownFile");
+        QTest::newRow("an Access file elsewhere") << false;
+        QTest::newRow("the word file is an Access file") << true;
+    }
+
+    void convert()
+    {
+        QFETCH(bool, ownFile);
+        const QString fixture = AccessFixturePath(QStringLiteral("access2000_varied_rows.mdb"));
+        const QByteArray access = Content(fixture);
+        QString source = fixture;
+        QByteArray old = before_;
+        if (ownFile) {
+            Write(location_.path, access);
+            source = location_.path;
+            old = access;
+        }
+        const Run run = Tool(location_, {QStringLiteral("convertir"), source});
+        QCOMPARE(run.code, int(ExitDone));
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("- 4 noms\n- 1 adjectif\n- 2 verbes\n")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("Laissé de côté : 2 lignes vides (sans mot) ; 1 doublon")),
+                 qPrintable(run.out));
+        QVERIFY(!run.out.contains(QLatin1Char('\r')));
+        const QString backup = location_.path + QStringLiteral(".sauvegarde-1");
+        QVERIFY2(run.out.contains(QStringLiteral("Ancienne liste gardée dans ") + backup), qPrintable(run.out));
+        QCOMPARE(Content(backup), old);
+        QCOMPARE(Content(fixture), access);
+        QCOMPARE(IntegrityOf(location_.path), QStringLiteral("ok"));
+        QCOMPARE(Described(RowsOf(location_.path)),
+                 (QStringList{"1|Chat|1|1", "2|Éléphant|1|0", "4|Pomme de terre|1|1", "5|Aujourd'hui|1|1",
+                              "6|Rouge|7|1", "7|Âgé|2|0", "9|Mange|3|1", "10|Hésite|3|1"}));
+        QCOMPARE(Entries(), (QStringList{"BD.mdb", "BD.mdb.sauvegarde-1"}));
     }
 
     void path()
