@@ -6,7 +6,8 @@
 #    and an added word lands in that user's own file ($XDG_DATA_HOME); the
 #    word-list tool refuses while the program has the file open, and then
 #    writes the list out;
-#  - a second user gets a file of their own, without the first one's words.
+#  - a second user gets a file of their own, without the first one's words,
+#    and converts an Access word list into it with the installed tool.
 #   deb_package.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -34,7 +35,7 @@ deb="$work/cpack/tamberlune_1.00_amd64.deb"
 [[ -f "$deb" ]] || fail "no $deb"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for needed in libqt6widgets6 qt6-translations-l10n libsqlite3-0; do
+for needed in libqt6widgets6 qt6-translations-l10n libsqlite3-0 libmdb3; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed"
 done
 lintian "$deb" >"$work/lintian.log" 2>&1 || true
@@ -180,6 +181,15 @@ kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 echo "the second user's file $file_b has not the first user's word"
+
+# 5. The second user takes the words of an Access list, with the tool.
+cp "$(dirname "${BASH_SOURCE[0]}")/fixtures/access/access2000_words.mdb" "$home_b/ancien.mdb"
+chown "$user_b:$user_b" "$home_b/ancien.mdb"
+as_user "$user_b" "$home_b" "$root/usr/bin/tamberlune-mots" convertir "$home_b/ancien.mdb" >"$work/convert.out" \
+  || fail "the tool did not convert the Access list"
+cat "$work/convert.out"
+[[ "$(query "$file_b" "SELECT Mot FROM tblMots WHERE ID = 2")" == "Éléphant" ]] || fail "the Access words are not in the file"
+[[ -f "$file_b.sauvegarde-1" ]] || fail "the previous list was not kept"
 
 [[ "$(sha1sum <"$root/usr/share/tamberlune/BD.mdb")" == "$starter_sum" ]] || fail "the starter list changed"
 [[ -z "$(find "$root" -newer "$deb" -not -type d)" ]] || fail "files changed in the installed tree"
