@@ -11,23 +11,15 @@
 #   deb_package.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 
 if [[ $(id -u) -ne 0 ]]; then
   echo "skipped: run as the superuser, to run the package as two other users" >&2
   exit 77
 fi
 
-work="$(mktemp -d)"
+begin_work
 chmod 755 "$work"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # 1. The package.
 (cd "$build" && cpack -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
@@ -55,7 +47,6 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >/dev/n
 starter_sum="$(sha1sum <"$root/usr/share/tamberlune/BD.mdb")"
 
 # 2. A display of our own.
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 start_display "$work"
 display="$DISPLAY"
 

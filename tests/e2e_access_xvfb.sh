@@ -10,18 +10,8 @@ program="$1"
 tool="$2"
 access="$3"
 
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
+begin_work
 start_display "$work"
 
 press() {  # window, keys...

@@ -9,20 +9,10 @@ set -euo pipefail
 program="$1"
 make_db="$2"
 words="$3"
-
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A display of our own.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
+
+# A work folder and a display of our own.
+begin_work
 start_display "$work"
 
 # 1. With a database, from elsewhere.

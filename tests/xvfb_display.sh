@@ -1,6 +1,23 @@
 # Sourced by the tests that run the real program in a real X server: a
-# display of their own, and waiting for windows and processes. The caller
-# defines fail() and kills $xvfb_pid when done.
+# work folder, a display of their own, and waiting for windows and
+# processes.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# begin_work: a new folder in $work. At the end of the script it is removed,
+# and the display ($xvfb_pid) and the program the script started
+# ($app_pid) are ended.
+begin_work() {
+  work="$(mktemp -d)"
+  xvfb_pid=""
+  app_pid=""
+  trap end_work EXIT
+}
+end_work() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
 
 # start_display <work folder>: starts Xvfb, open to every local user, and
 # exports DISPLAY.
