@@ -84,11 +84,14 @@ void RemoveStaleJournals(const QString& path)
         QFile::remove(path + QLatin1String(journal));
 }
 
-// What a file step that failed means, told from the system's last error.
-bool FailedStep(ConversionReport& report)
+// What a file step that failed means, told from the system's last error;
+// the new file being built, if any, goes.
+bool FailedStep(ConversionReport& report, const QString& building = QString())
 {
     const int error = errno;
     report.detail = FileSteps::LastSystemError();
+    if (!building.isEmpty())
+        RemoveWithJournal(building);
     return Fail(report, error == EACCES || error == EPERM || error == EROFS ? ConversionOutcome::FolderNotWritable
                         : error == ENOSPC                                  ? ConversionOutcome::DiskFull
                                                                            : ConversionOutcome::WriteFailed);
@@ -136,9 +139,7 @@ bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, Con
         return Fail(report, ConversionOutcome::TargetExists);
     case FileSteps::NameResult::Unsupported:
     case FileSteps::NameResult::Failed:
-        FailedStep(report);
-        RemoveWithJournal(building);
-        return false;
+        return FailedStep(report, building);
     }
     FileSteps::SyncFolder(report.folder);
     report.outcome = ConversionOutcome::Converted;
@@ -198,15 +199,11 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
             break;
         if (FileSteps::CopyWhole(dbPath, report.keptPath, building + QStringLiteral("-kept"))
             != FileSteps::NameResult::Done) {
-            FailedStep(report);
-            RemoveWithJournal(building);
-            return false;
+            return FailedStep(report, building);
         }
         break;
     case FileSteps::NameResult::Failed:
-        FailedStep(report);
-        RemoveWithJournal(building);
-        return false;
+        return FailedStep(report, building);
     }
     FileSteps::SyncFolder(report.folder);
     Reached("kept");
