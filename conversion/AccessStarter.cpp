@@ -13,7 +13,7 @@ bool StarterFromAccess(const QString& starter, const QString& target, QString* e
         return true;
     if (error)
         *error = QStringLiteral("La liste de départ %1 est un fichier Access dont les mots n'ont pas pu être "
-                                "copiés :\r\n")
+                                "copiés\u00A0:\r\n")
                      .arg(QDir::cleanPath(starter))
             + ConversionFailure(report);
     return false;
