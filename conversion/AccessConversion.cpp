@@ -6,6 +6,8 @@
 #include "FileReplace.h"
 #include "FileSteps.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +76,25 @@ bool Write(const QString& building, ConversionReport& report)
         break;
     }
     return Fail(report, ConversionOutcome::WriteFailed);
+}
+
+// Takes the conversion's lock, waiting up to ten seconds for another copy.
+// A lock left by a killed process names it and is taken over at once; one
+// left empty, by a process killed while making it, names nobody and would
+// only be taken once thirty seconds old: an empty lock of a second or more
+// (it is written as soon as made) is removed.
+bool TakeLock(QLockFile& lock, const QString& path)
+{
+    QDeadlineTimer deadline(10000);
+    for (;;) {
+        if (lock.tryLock(100))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        const QFileInfo left(path);
+        if (left.exists() && left.size() == 0 && left.lastModified().msecsTo(QDateTime::currentDateTime()) >= 1000)
+            QFile::remove(path);
+    }
 }
 
 // Journals of an earlier SQLite file of that name would be taken by the
@@ -157,7 +178,7 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
     // started together on the same Access file must not both convert it.
     // Making the lock is also the first sign that the folder is writable.
     QLockFile lock(dbPath + QStringLiteral(".conversion-lock"));
-    if (!lock.tryLock(10000)) {
+    if (!TakeLock(lock, dbPath + QStringLiteral(".conversion-lock"))) {
         if (lock.error() == QLockFile::PermissionError)
             return Fail(report, ConversionOutcome::FolderNotWritable);
         report.detail = QStringLiteral("une autre copie de Tamberlune convertit ce fichier en ce moment");

@@ -10,6 +10,7 @@
 #include "FileSteps.h"
 #include "WordSelection.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -384,13 +385,20 @@ private slots:
     }
 
     // What a conversion stopped part-way leaves: a half-written file and its
-    // journal, the kept name already given; and an old journal of an
-    // earlier word file of that name. None of it reaches the new file.
+    // journal, the kept name already given, an empty lock (killed while
+    // making it); and an old journal of an earlier word file of that name.
+    // None of it reaches the new file, nor keeps the conversion waiting.
     void leftoversOfAStoppedConversion()
     {
         const AccessFolder folder;
         const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
         const QByteArray before = BytesOf(db);
+        Write(db + QStringLiteral(".conversion-lock"), QByteArray());
+        {
+            QFile lock(db + QStringLiteral(".conversion-lock"));
+            QVERIFY(lock.open(QIODevice::ReadWrite));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-2), QFileDevice::FileModificationTime));
+        }
         Write(db + QStringLiteral(".conversion"), QByteArray("SQLite format 3\0", 16) + QByteArray(3000, 'x'));
         Write(db + QStringLiteral(".conversion-journal"), QByteArray(512, 'j'));
         Write(db + QStringLiteral("-journal"), QByteArray(4096, 'o'));
