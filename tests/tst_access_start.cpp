@@ -50,7 +50,11 @@ private slots:
         ScriptedPrompter prompter;
         prompter.Answer(vbNo);
         prompter.Answer(vbOK);
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, frmMain window(folder.Folder()));
+        {
+            frmMain window(folder.Folder());
+            QCOMPARE(prompter.EndRequests(), 1);
+            QCOMPARE(prompter.ExitCode(), 1);
+        }
         QCOMPARE(prompter.Boxes().size(), 2);
         QCOMPARE(prompter.Boxes()[0].text, kQuestion);
         QCOMPARE(prompter.Boxes()[0].flags, kQuestionFlags);
@@ -120,7 +124,11 @@ private slots:
         prompter.Answer(vbYes);
         prompter.Answer(vbOK);
         prompter.Answer(vbOK);
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, frmMain window(folder.Folder()));
+        {
+            frmMain window(folder.Folder());
+            QCOMPARE(prompter.EndRequests(), 1);
+            QCOMPARE(prompter.ExitCode(), 1);
+        }
         QCOMPARE(prompter.Boxes().size(), 3);
         QCOMPARE(prompter.Boxes()[1].title, QStringLiteral("Tamberlune"));
         QCOMPARE(prompter.Boxes()[1].flags, int(vbExclamation));

@@ -151,16 +151,11 @@ private slots:
         const QFileInfo before(path);
         ScriptedPrompter prompter;
         ProviderOffer offer({"4.0"});
-        bool ended = false;
         QElapsedTimer timer;
         timer.start();
-        try {
-            BD_Access97_Lib::OpenDatabase(path);
-        } catch (const ProgramEnded& end) {
-            ended = true;
-            QCOMPARE(end.exitCode, 1);
-        }
-        QVERIFY(ended);
+        BD_Access97_Lib::OpenDatabase(path);
+        QCOMPARE(prompter.EndRequests(), 1);
+        QCOMPARE(prompter.ExitCode(), 1);
         // At once: a pipe that no program writes into is not waited for.
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(ADODB::Err().Kind, kind);
@@ -210,15 +205,10 @@ private slots:
         ProviderOffer offer({"4.0"});
         QElapsedTimer timer;
         timer.start();
-        bool ended = false;
-        try {
-            BD_Access97_Lib::OpenDatabase(db.Path());
-        } catch (const ProgramEnded&) {
-            ended = true;
-        }
+        BD_Access97_Lib::OpenDatabase(db.Path());
         const qint64 elapsed = timer.elapsed();
         QVERIFY(holder.Finish());
-        QCOMPARE(ended, !opens);
+        QCOMPARE(prompter.Ended(), !opens);
         QCOMPARE(BD_Access97_Lib::IsOpen(), opens);
         if (opens) {
             QCOMPARE(offer.asked.size(), 1);
@@ -246,7 +236,8 @@ private slots:
         TempDatabase db(SmallWordList());
         ScriptedPrompter prompter;
         ProviderOffer offer({});
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, BD_Access97_Lib::OpenDatabase(db.Path()));
+        BD_Access97_Lib::OpenDatabase(db.Path());
+        QCOMPARE(prompter.EndRequests(), 1);
         QCOMPARE(offer.asked, Providers(kAllVersions));
         QCOMPARE(prompter.Boxes().size(), 1);
         QCOMPARE(ADODB::Err().Kind, ADODB::ErrorKind::ProviderNotFound);

@@ -464,14 +464,14 @@ private slots:
 
     void fermerEndsWithoutClosing()
     {
-        bool ended = false;
-        try {
-            Action("mnuFermer")->trigger();
-        } catch (const ProgramEnded& end) {
-            ended = true;
-            QCOMPARE(end.exitCode, 0);
-        }
-        QVERIFY(ended);
+        StatementLog log;
+        Action("mnuFermer")->trigger();
+        QCOMPARE(prompter_->EndRequests(), 1);
+        QCOMPARE(prompter_->ExitCode(), 0);
+        // Back in the event loop, nothing more of the program has run: no
+        // statement, no box, no close of the connection.
+        QCoreApplication::processEvents();
+        QCOMPARE(log.Count(), 0);
         QVERIFY(BD_Access97_Lib::IsOpen());
         QVERIFY(prompter_->Boxes().isEmpty());
     }
@@ -525,7 +525,13 @@ private slots:
         QTemporaryDir empty;
         ScriptedPrompter prompter;
         prompter.Answer(vbOK);
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, frmMain window(empty.path()));
+        {
+            frmMain window(empty.path());
+            QCOMPARE(prompter.EndRequests(), 1);
+            QCOMPARE(prompter.ExitCode(), 1);
+            QVERIFY(!window.isVisible());
+            QVERIFY(!BD_Access97_Lib::IsOpen());
+        }
         QCOMPARE(prompter.Boxes().size(), 1);
         QCOMPARE(prompter.Boxes()[0].title, QStringLiteral("Erreur"));
         QVERIFY(prompter.Boxes()[0].text.startsWith(QStringLiteral("Impossible d'ouvrir la base de données: ")

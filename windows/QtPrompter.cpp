@@ -4,9 +4,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <cstdio>
-#include <cstdlib>
-
 int QtPrompter::MsgBox(const QString& prompt, int buttons, const QString& title)
 {
     QMessageBox box(QApplication::activeWindow());
@@ -47,9 +44,4 @@ int QtPrompter::MsgBox(const QString& prompt, int buttons, const QString& title)
     return vbOK;
 }
 
-void QtPrompter::EndProgram(int exitCode)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(exitCode);
-}
+void QtPrompter::EndProgram(int exitCode) { EndProcess(exitCode); }

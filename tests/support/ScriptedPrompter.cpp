@@ -7,6 +7,8 @@ ScriptedPrompter::~ScriptedPrompter() { InstallPrompter(nullptr); }
 int ScriptedPrompter::MsgBox(const QString& prompt, int buttons, const QString& title)
 {
     boxes_.append({prompt, title, buttons});
+    if (endRequests_ > 0)
+        ++boxesAfterEnd_;
     if (!answers_.isEmpty())
         return answers_.dequeue();
     // Not scripted: closed with its default button, and counted.
@@ -18,8 +20,8 @@ int ScriptedPrompter::MsgBox(const QString& prompt, int buttons, const QString& 
 
 void ScriptedPrompter::EndProgram(int exitCode)
 {
-    ended_ = true;
-    throw ProgramEnded{exitCode};
+    ++endRequests_;
+    exitCode_ = exitCode;
 }
 
 void ScriptedPrompter::Clear()
@@ -27,5 +29,7 @@ void ScriptedPrompter::Clear()
     answers_.clear();
     boxes_.clear();
     unanswered_ = 0;
-    ended_ = false;
+    endRequests_ = 0;
+    exitCode_ = 0;
+    boxesAfterEnd_ = 0;
 }

@@ -1,19 +1,14 @@
 #pragma once
 // Message boxes answered in advance, and an end of the program that tests
-// can see: each box's text, title and flags are recorded.
+// can see: each box's text, title and flags are recorded, and so is the
+// request to end the program, which then returns to its caller (the
+// program's code does nothing after it).
 
 #include "Prompter.h"
 
 #include <QList>
 #include <QQueue>
 #include <QString>
-
-// Thrown by ScriptedPrompter::EndProgram: the program would have ended here.
-// Deliberately not a std::exception, so that no handler of the program
-// catches it.
-struct ProgramEnded {
-    int exitCode = 0;
-};
 
 class ScriptedPrompter : public Prompter {
 public:
@@ -35,12 +30,19 @@ public:
     const QList<Box>& Boxes() const { return boxes_; }
     int UnansweredBoxes() const { return unanswered_; }
     int PendingAnswers() const { return static_cast<int>(answers_.size()); }
-    bool Ended() const { return ended_; }
+    // How often the program asked to end, and the code it gave last.
+    int EndRequests() const { return endRequests_; }
+    bool Ended() const { return endRequests_ > 0; }
+    int ExitCode() const { return exitCode_; }
+    // Boxes shown after the program asked to end: none should be.
+    int BoxesAfterEnd() const { return boxesAfterEnd_; }
     void Clear();
 
 private:
     QQueue<int> answers_;
     QList<Box> boxes_;
     int unanswered_ = 0;
-    bool ended_ = false;
+    int endRequests_ = 0;
+    int exitCode_ = 0;
+    int boxesAfterEnd_ = 0;
 };

@@ -23,7 +23,8 @@ public:
     // Shows a modal box and returns the button that closed it.
     virtual int MsgBox(const QString& prompt, int buttons, const QString& title) = 0;
     // Ends the program at once: no closing event and no other code of the
-    // program runs. A stand-in for tests may throw instead of returning.
+    // program runs. The program's own prompters never return from it; a
+    // stand-in for tests records the request and returns.
     virtual void EndProgram(int exitCode) = 0;
 };
 
@@ -33,4 +34,12 @@ public:
 void InstallPrompter(Prompter* prompter);
 
 int MsgBox(const QString& prompt, int buttons, const QString& title);
-[[noreturn]] void EndProgram(int exitCode = 0);
+// Never returns in the program. Under a test's stand-in it returns after
+// recording the request, so every caller makes it its last step and returns
+// at once: nothing else of the program runs after it, there either, and no
+// exception travels through the toolkit's signals.
+void EndProgram(int exitCode = 0);
+
+// What the program's prompters do to end it: flushes the outputs and ends
+// the process with no closing code run.
+[[noreturn]] void EndProcess(int exitCode);

@@ -14,36 +14,26 @@ public:
             return (buttons & vbDefaultButton2) ? vbNo : vbYes;
         return vbOK;
     }
-    void EndProgram(int exitCode) override
-    {
-        std::fflush(stderr);
-        std::_Exit(exitCode);
-    }
+    void EndProgram(int exitCode) override { EndProcess(exitCode); }
 };
 
-Prompter*& Current()
-{
-    static PlainPrompter plain;
-    static Prompter* current = &plain;
-    return current;
-}
+PlainPrompter plainPrompter;
+Prompter* currentPrompter = &plainPrompter;
 
 }  // namespace
 
-void InstallPrompter(Prompter* prompter)
-{
-    static PlainPrompter plain;
-    Current() = prompter ? prompter : &plain;
-}
+void InstallPrompter(Prompter* prompter) { currentPrompter = prompter ? prompter : &plainPrompter; }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title)
 {
-    return Current()->MsgBox(prompt, buttons, title);
+    return currentPrompter->MsgBox(prompt, buttons, title);
 }
 
-void EndProgram(int exitCode)
+void EndProgram(int exitCode) { currentPrompter->EndProgram(exitCode); }
+
+void EndProcess(int exitCode)
 {
-    Current()->EndProgram(exitCode);
-    // A prompter that returns has not ended the program; do it here.
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(exitCode);
 }
