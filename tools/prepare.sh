@@ -14,7 +14,8 @@ PACKAGES=(
   fonts-liberation2
   # for the tests: a virtual display, and tools that look at its windows
   xvfb xauth xdotool x11-utils
-  # for the tests of the installation and of the Debian package
+  # for the tests of the installation and of the Debian package, and of
+  # the word file the program leaves behind
   dpkg-dev fakeroot lintian desktop-file-utils appstream file sqlite3
   # to read the Access lists the tests leave
   mdbtools

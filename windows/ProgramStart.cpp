@@ -2,6 +2,7 @@
 
 #include "AccessStarter.h"
 #include "QtPrompter.h"
+#include "SignalClose.h"
 #include "Translations.h"
 #include "frmMain.h"
 
@@ -26,7 +27,10 @@ int RunProgram(int argc, char* argv[])
     InstallPrompter(&prompter);
     ConvertAccessStarters();
 
+    // Before the window, whose Load may already show the start failure box.
+    SignalClose signalClose;
     frmMain window;
+    signalClose.SetMainWindow(&window);
     window.show();
     return QApplication::exec();
 }

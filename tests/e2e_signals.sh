@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# SIGTERM, SIGHUP and SIGINT end the real program (under Xvfb) through its
+# ordinary close: it exits promptly with status 0 and leaves its word file
+# whole and alone, with every word still in it. Each signal is sent with
+# the main window shown, with the word management window open, and with a
+# message box open: over the main window (a count it cannot read), and the
+# confirmation of emptying the list, which the signal must answer No.
+#   e2e_signals.sh <tamberlune> <make_starter_db> <word list>
+program="$1"
+make_db="$2"
+words="$3"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+
+home="$work/programme"
+mkdir -p "$home"
+cp "$program" "$home/tamberlune"
+"$make_db" "$words" "$home/BD.mdb" >/dev/null
+expected_words="$(sqlite3 "$home/BD.mdb" "select count(*) from tblMots")"
+(( expected_words > 0 )) || fail "the starter list is empty"
+
+# The client area of the management window: the place of its button
+# "Vider la base de données", in pixels at 96 dots per inch.
+empty_button=(72 304)
+
+start() {
+  # A shell without job control starts background jobs with SIGINT
+  # ignored, and the program rightly keeps a signal ignored at its start.
+  env --default-signal=HUP,INT,TERM "$home/tamberlune" &
+  app_pid=$!
+  main_window="$(wait_for_window "Tamberlune generator" 20)" || fail "the main window did not appear"
+}
+
+bring_up() {  # what to have open when the signal comes
+  case "$1" in
+    window)
+      ;;
+    management)
+      keys_to "$main_window" alt+o
+      sleep 0.5
+      xdotool key --clearmodifiers Return
+      wait_for_window "Gestion des mots de la base de données" 10 >/dev/null || fail "no management window"
+      ;;
+    count_box)
+      keys_to "$main_window" ctrl+a x Return
+      wait_for_window "Erreur" 10 >/dev/null || fail "no box for a count it cannot read"
+      ;;
+    empty_confirmation)
+      bring_up management
+      local dialog
+      dialog="$(visible "Gestion des mots de la base de données")"
+      xdotool mousemove --window "$dialog" "${empty_button[@]}" click 1
+      wait_for_window "Demande de confirmation" 10 >/dev/null || fail "no confirmation of emptying"
+      ;;
+  esac
+}
+
+for signal in TERM HUP INT; do
+  for state in window management count_box empty_confirmation; do
+    start
+    bring_up "$state"
+    kill -s "$signal" "$app_pid"
+    wait_for_exit "$app_pid" 5 || fail "SIG$signal with $state open: still running after 5 s"
+    set +e
+    wait "$app_pid"
+    status=$?
+    set -e
+    app_pid=""
+    [[ $status -eq 0 ]] || fail "SIG$signal with $state open: exit status $status"
+    leftovers="$(ls "$home" | grep -v -x -e tamberlune -e BD.mdb || true)"
+    [[ -z "$leftovers" ]] || fail "SIG$signal with $state open: left beside the file: $leftovers"
+    [[ "$(sqlite3 "$home/BD.mdb" "pragma integrity_check")" == ok ]] || fail "SIG$signal with $state open: file damaged"
+    count="$(sqlite3 "$home/BD.mdb" "select count(*) from tblMots")"
+    [[ "$count" == "$expected_words" ]] || fail "SIG$signal with $state open: $count words instead of $expected_words"
+    echo "SIG$signal with $state open: closed cleanly"
+  done
+done
+
+# Started by nohup, the program keeps SIGHUP ignored and goes on.
+nohup "$home/tamberlune" >/dev/null 2>&1 &
+app_pid=$!
+wait_for_window "Tamberlune generator" 20 >/dev/null || fail "the main window did not appear under nohup"
+kill -s HUP "$app_pid"
+sleep 0.5
+kill -0 "$app_pid" 2>/dev/null || fail "SIGHUP ended a program started by nohup"
+kill -s TERM "$app_pid"
+wait_for_exit "$app_pid" 5 || fail "SIGTERM did not end the program started by nohup"
+app_pid=""
+echo "PASS"
