@@ -1,11 +1,15 @@
 // The program's real message boxes, in French, with the icon, buttons and
 // default button that each kind asks for.
 
+#include "LineBreaks.h"
 #include "QtPrompter.h"
 #include "Translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -96,6 +100,93 @@ private slots:
         QTEST(seen.icon, "icon");
         QTEST(seen.buttons, "buttons");
         QTEST(seen.defaultButton, "defaultButton");
+    }
+
+    // A long line without spaces wraps inside the box instead of running
+    // past its edge. Where the toolkit copies a box's text (Ctrl+C, on
+    // Windows), it copies the text given.
+    void longLinesWrap_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString failure = QStringLiteral("Impossible d'ouvrir la base de données: ");
+        const QString tail = QStringLiteral("\n\nMoteur de base de données-->Le fichier est introuvable.");
+        QTest::newRow("path without separators")
+            << failure + QString(300, QLatin1Char('x')) + QStringLiteral("/BD.mdb") + tail;
+        QTest::newRow("path of long folder names")
+            << failure
+                + QStringLiteral("/srv/partages/service_comptabilité_et_ressources_humaines_2026/"
+                                 "listes_de_mots_partagées_par_toute_l_équipe_de_rédaction/versions_archivées/"
+                                 "liste_principale_ne_pas_supprimer_merci/BD.mdb")
+                + tail;
+        QTest::newRow("path longer than the engine takes")
+            << failure + QStringLiteral("/home/") + QString(600, QChar(u'é')) + QStringLiteral("/BD.mdb") + tail;
+        QTest::newRow("long word") << QStringLiteral("Le mot « ") + QString(200, QLatin1Char('W'))
+                + QStringLiteral(" » existe déjà.");
+    }
+
+    void longLinesWrap()
+    {
+        QFETCH(QString, text);
+        QtPrompter prompter;
+        QString shown, copied;
+        QRect box, screen, label, needed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* textLabel = dialog->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (textLabel) {
+                shown = textLabel->text();
+                label = textLabel->contentsRect();
+                needed = textLabel->fontMetrics().boundingRect(label, Qt::TextWordWrap, shown);
+            }
+            box = dialog->frameGeometry();
+            screen = dialog->screen()->availableGeometry();
+            QGuiApplication::clipboard()->clear();
+            QTest::keySequence(dialog, QKeySequence::Copy);
+            copied = QGuiApplication::clipboard()->text();
+            dialog->done(0);
+        });
+        prompter.MsgBox(text, vbExclamation, QStringLiteral("Erreur"));
+        QVERIFY2(!shown.isEmpty(), "no box");
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1 px wide").arg(box.width())));
+        QVERIFY2(needed.width() <= label.width() && needed.height() <= label.height(),
+                 qPrintable(QStringLiteral("the text needs %1x%2, the label has %3x%4")
+                                .arg(needed.width()).arg(needed.height()).arg(label.width()).arg(label.height())));
+        QCOMPARE(WithoutWrapChances(shown), text);
+#ifdef Q_OS_WIN
+        QVERIFY2(copied.contains(text), qPrintable(copied));
+#endif
+    }
+
+    void wrapChances_data()
+    {
+        QTest::addColumn<int>("longestRun");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QChar z(kWrapChance);
+        QTest::newRow("short lines unchanged") << 12 << QStringLiteral("Le mot « Chat » existe déjà.\n/a/b_c.d")
+                                               << QStringLiteral("Le mot « Chat » existe déjà.\n/a/b_c.d");
+        QTest::newRow("after separators of a long run")
+            << 12 << QStringLiteral("/un_dossier/assez.long-pour/BD ok")
+            << QStringLiteral("/") + z + QStringLiteral("un_") + z + QStringLiteral("dossier/") + z
+                + QStringLiteral("assez.") + z + QStringLiteral("long-") + z + QStringLiteral("pour/") + z
+                + QStringLiteral("BD ok");
+        QTest::newRow("every so many letters") << 5 << QStringLiteral("abcdefghijklm")
+                                               << QStringLiteral("abcde") + z + QStringLiteral("fghij") + z
+                + QStringLiteral("klm");
+        QTest::newRow("pairs and accents kept whole")
+            << 5 << QStringLiteral("😀😀😀😀e\u0301e\u0301e\u0301")
+            << QStringLiteral("😀😀😀😀e\u0301") + z + QStringLiteral("e\u0301e\u0301");
+    }
+
+    void wrapChances()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, longestRun);
+        QFETCH(QString, expected);
+        QCOMPARE(WithWrapChances(text, longestRun), expected);
+        QCOMPARE(WithoutWrapChances(WithWrapChances(text, longestRun)), text);
     }
 
     void textBoxMenuInFrench()

@@ -1,16 +1,54 @@
 #include "QtPrompter.h"
 
+#include "LineBreaks.h"
+
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+
+// A box whose long lines wrap. What it copies to the clipboard (Ctrl+C)
+// is the text as given, without the marks that let it wrap.
+class WrappingMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    void SetWrappingText(const QString& text)
+    {
+        plainText_ = text;
+        setText(WithWrapChances(text));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !event->matches(QKeySequence::Copy)) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        const QString shown = label->text();
+        label->setText(plainText_);
+        QMessageBox::keyPressEvent(event);
+        label->setText(shown);
+    }
+
+private:
+    QString plainText_;
+};
+
+}  // namespace
+
 int QtPrompter::MsgBox(const QString& prompt, int buttons, const QString& title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    WrappingMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);  // a typed word is shown as typed, never as markup
     QString text = prompt;
-    box.setText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box.SetWrappingText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     switch (buttons & 0x70) {
     case vbQuestion:
