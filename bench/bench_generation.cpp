@@ -1,46 +1,58 @@
-// How long a batch of sentences takes through the program's data access
-// layer, against the same statements written as a plain loop over the
-// SQLite C API: each statement prepared, stepped and finalized in turn, its
-// text built with snprintf. That loop is the least the design can cost, so
-// the ratio between the two is the layer's own overhead.
+// What the user waits for after pressing Générer, against the least the
+// same work can cost.
 //
-// Usage: bench_generation [--quick]   (--quick leaves out the largest batch)
+// For each word list, in pairs of runs taken in alternating order on fresh
+// copies of one file:
+//   floor, autocommit   the batch's 1 + 10 N statements, same texts, plain
+//                       SQLite C API, prepared statements reused, each
+//                       statement its own transaction (rollback journal,
+//                       full syncing);
+//   floor, one tx       the same inside one BEGIN IMMEDIATE … COMMIT;
+//   batch               the program's SentenceGenerator::GenerateSentences
+//                       and the text the window is given;
+//   window              the whole Click of Générer in the real main window
+//                       (offscreen), until the text box has been painted.
+// The ratios are taken within each pair, then their median and spread.
+//
+// Usage: bench_generation [--smoke] [--quick] [--repeats N] [--words FILE]
+//   --smoke    tiny lists; checks the output (counts, five places, no word
+//              twice, byte-identical to the floor for the same random
+//              sequence), not the time; exits 1 on a fault
+//   --quick    leaves out the largest lists and batches
+//   --words    the starter word list (default: the one in the source tree)
 
-#include "BD_Access97_Lib.h"
-#include "RandomSource.h"
-#include "SentenceGenerator.h"
-#include "WordFile.h"
-#include "WordTable.h"
+#include "BatchCheck.h"
+#include "Floor.h"
+#include "ProgramSide.h"
+#include "Spread.h"
+#include "WordLists.h"
 
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <string>
-#include <utility>
 #include <vector>
+
+#ifndef TAMBERLUNE_STARTER_WORDS
+#define TAMBERLUNE_STARTER_WORDS ""
+#endif
 
 namespace {
 
 constexpr quint32 kSeed = 20240611u;
 
 struct Case {
-    int nouns, adjectives, verbs;
+    int perType;  // 0: the starter list
+    Layout layout;
     int sentences;
     int repeats;
     bool large;  // left out by --quick
-};
-
-struct Run {
-    double ms = 0;
-    long statements = 0;
-    std::string batch;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -50,233 +62,201 @@ double MillisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Words with accents, as French words have, so that both sides convert
-// real UTF-8.
-std::vector<ListedWord> MakeWords(const Case& c)
-{
-    std::vector<ListedWord> words;
-    const std::pair<qint16, int> counts[] = {{Nom, c.nouns}, {Adjectif, c.adjectives}, {Verbe, c.verbs}};
-    const QString stems[] = {QString::fromUtf8("fenêtre"), QString::fromUtf8("élégant"), QString::fromUtf8("répète")};
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < counts[k].second; ++i)
-            words.push_back({counts[k].first, stems[k] + QString::number(i)});
-    return words;
-}
-
-// A new BD.mdb in its own folder under `root`.
-QString MakeFile(const QTemporaryDir& root, const QString& name, const std::vector<ListedWord>& words)
-{
-    const QString folder = root.filePath(name);
-    QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/BD.mdb");
-    QString error;
-    if (!CreateWordFile(path, words, &error)) {
-        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(error));
-        std::exit(2);
-    }
-    return path;
-}
-
-// --- The program's layer ---------------------------------------------------
-
-Run RunLayer(const QString& path, int sentences)
-{
-    Run run;
-    const QString failure = BD_Access97_Lib::TryConnect(path, QStringLiteral("4.0"));
-    if (!failure.isEmpty()) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(failure));
-        std::exit(2);
-    }
-    BD_Access97_Lib::SetStatementObserver([&run](const QString&) { ++run.statements; });
-    SentenceGenerator generator;
-    generator.Random().Seed(kSeed);
-    const QString count = QString::number(sentences);
-
-    const Clock::time_point start = Clock::now();
-    QString batch;
-    try {
-        batch = generator.GenerateSentences(count);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "layer failed: %s\n", e.what());
-        std::exit(2);
-    }
-    run.ms = MillisecondsSince(start);
-
-    BD_Access97_Lib::SetStatementObserver({});
-    BD_Access97_Lib::CloseDatabase();
-    BD_Access97_Lib::ReleaseConnection();
-    run.batch = batch.toStdString();
-    return run;
-}
-
-// --- The plain C loop --------------------------------------------------------
-
-class PlainLoop {
-public:
-    explicit PlainLoop(const QString& path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-            != SQLITE_OK)
-            Fail("open");
-        Exec("PRAGMA busy_timeout=5000");
-        Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=NORMAL");
-        random_.Seed(kSeed);
-    }
-    ~PlainLoop() { sqlite3_close(db_); }
-    PlainLoop(const PlainLoop&) = delete;
-    PlainLoop& operator=(const PlainLoop&) = delete;
-
-    std::string Generate(int sentences)
-    {
-        Exec("Update tblMots SET Disponible = 1");
-        std::string batch;
-        for (int s = 0; s < sentences; ++s) {
-            const std::string noun1 = Pick(Nom);
-            const std::string noun2 = Pick(Nom);
-            const std::string adjective1 = Pick(Adjectif);
-            const std::string adjective2 = Pick(Adjectif);
-            const std::string verb = Pick(Verbe);
-            const std::string sentence = noun1 + ' ' + adjective1 + ' ' + verb + ' ' + noun2 + ' ' + adjective2;
-            if (batch.empty())
-                batch = sentence;
-            else
-                batch += "\r\n" + sentence;
-        }
-        return batch;
-    }
-
+struct FloorRun {
+    double ms = 0;
+    std::string text;
     long statements = 0;
-
-private:
-    [[noreturn]] void Fail(const char* what)
-    {
-        std::fprintf(stderr, "plain loop: %s: %s\n", what, db_ ? sqlite3_errmsg(db_) : "out of memory");
-        std::exit(2);
-    }
-
-    sqlite3_stmt* Prepare(const char* sql)
-    {
-        ++statements;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            Fail(sql);
-        return stmt;
-    }
-
-    void Exec(const char* sql)
-    {
-        sqlite3_stmt* stmt = Prepare(sql);
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE)
-            Fail(sql);
-        sqlite3_finalize(stmt);
-    }
-
-    std::string Pick(int type)
-    {
-        char sql[128];
-        std::snprintf(sql, sizeof sql, "Select Mot, id from tblMots Where Disponible = true AND IDType = %d", type);
-        sqlite3_stmt* stmt = Prepare(sql);
-        rows_.clear();
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            rows_.emplace_back(std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0))),
-                               sqlite3_column_int(stmt, 1));
-        }
-        if (rc != SQLITE_DONE)
-            Fail(sql);
-        sqlite3_finalize(stmt);
-
-        // The same draw as the program's: floor(r * count), 0 when there is none.
-        const double count = static_cast<double>(rows_.size());
-        const auto target = static_cast<size_t>(std::floor(static_cast<double>(random_.Next()) * count));
-        std::string word;
-        int id = 0;
-        if (!rows_.empty()) {
-            word = rows_[target].first;
-            id = rows_[target].second;
-        }
-        std::snprintf(sql, sizeof sql, "Update tblMots SET Disponible = 0 Where ID = %d", id);
-        Exec(sql);
-        return word;
-    }
-
-    sqlite3* db_ = nullptr;
-    RandomSource random_;
-    std::vector<std::pair<std::string, int>> rows_;
 };
 
-Run RunPlainLoop(const QString& path, int sentences)
+FloorRun RunFloor(const QString& path, Floor::Commit commit, int sentences)
 {
-    Run run;
-    PlainLoop loop(path);
-    loop.statements = 0;  // the pragmas are not part of the batch
+    FloorRun run;
+    Floor floor(path.toStdString(), commit, kSeed);
     const Clock::time_point start = Clock::now();
-    run.batch = loop.Generate(sentences);
+    run.text = floor.Generate(sentences);
     run.ms = MillisecondsSince(start);
-    run.statements = loop.statements;
+    run.statements = floor.Statements();
     return run;
+}
+
+QString CrLfToLf(const std::string& text)
+{
+    return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString WordsLabel(const Case& c)
+{
+    return c.perType == 0 ? QStringLiteral("starter") : QStringLiteral("%1/type").arg(c.perType);
+}
+
+// One case: its files, its pairs of runs, its line of figures. In smoke
+// mode, its checks instead; returns false when one fails.
+bool RunCase(const Case& c, const std::vector<ListedWord>& words, const QTemporaryDir& root, bool smoke)
+{
+    static int caseNumber = 0;
+    ++caseNumber;
+    const QString folder = root.filePath(QStringLiteral("case%1").arg(caseNumber));
+    QDir().mkpath(folder + QStringLiteral("/run"));
+    const QString original = folder + QStringLiteral("/original.mdb");
+    MakeWordFile(original, words, c.layout);
+    const QString runFolder = folder + QStringLiteral("/run");
+    const QString runFile = runFolder + QStringLiteral("/BD.mdb");
+
+    std::vector<double> autoMs, txMs, batchMs, windowMs, batchRatio, windowRatio, autoRatio;
+    for (int r = 0; r < c.repeats; ++r) {
+        FloorRun floorAuto, floorTx;
+        ProgramRun batch, window;
+        auto measureFloors = [&] {
+            CopyWordFile(original, runFile);
+            floorAuto = RunFloor(runFile, Floor::Commit::EachStatement, c.sentences);
+            CopyWordFile(original, runFile);
+            floorTx = RunFloor(runFile, Floor::Commit::OneTransaction, c.sentences);
+        };
+        auto measureProgram = [&] {
+            CopyWordFile(original, runFile);
+            batch = RunGenerator(runFile, c.sentences, kSeed, smoke);
+            CopyWordFile(original, runFile);
+            window = RunWindow(runFolder, c.sentences);
+        };
+        if (r % 2 == 0) {
+            measureFloors();
+            measureProgram();
+        } else {
+            measureProgram();
+            measureFloors();
+        }
+
+        if (smoke) {
+            const long expected = 1 + 10L * c.sentences;
+            QStringList faults;
+            if (floorAuto.statements != expected || floorTx.statements != expected || batch.statements != expected)
+                faults << QStringLiteral("statements: floor %1 and %2, program %3, expected %4")
+                              .arg(floorAuto.statements)
+                              .arg(floorTx.statements)
+                              .arg(batch.statements)
+                              .arg(expected);
+            if (floorAuto.text != floorTx.text)
+                faults << QStringLiteral("the two floors differ");
+            if (batch.text != CrLfToLf(floorTx.text))
+                faults << QStringLiteral("the program's batch differs from the floor's for the same draws");
+            for (const auto& [name, text] : {std::pair{"batch", batch.text}, std::pair{"window", window.text}}) {
+                const QString fault = CheckBatch(text, c.sentences, words);
+                if (!fault.isEmpty())
+                    faults << QStringLiteral("%1: %2").arg(QLatin1String(name), fault);
+            }
+            std::printf("%-13s %-10s %6d sentences: %s\n", qPrintable(WordsLabel(c)), LayoutName(c.layout),
+                        c.sentences, faults.isEmpty() ? "ok" : "FAULT");
+            for (const QString& fault : faults)
+                std::printf("    %s\n", qPrintable(fault));
+            if (!faults.isEmpty())
+                return false;
+            continue;
+        }
+
+        autoMs.push_back(floorAuto.ms);
+        txMs.push_back(floorTx.ms);
+        batchMs.push_back(batch.ms);
+        windowMs.push_back(window.ms);
+        batchRatio.push_back(batch.ms / floorTx.ms);
+        windowRatio.push_back(window.ms / floorTx.ms);
+        autoRatio.push_back(batch.ms / floorAuto.ms);
+    }
+    if (smoke)
+        return true;
+
+    const Spread a = SpreadOf(autoMs), t = SpreadOf(txMs), b = SpreadOf(batchMs), w = SpreadOf(windowMs);
+    const Spread rb = SpreadOf(batchRatio), rw = SpreadOf(windowRatio), ra = SpreadOf(autoRatio);
+    std::printf("%-12s %-10s %6d %3d | %9.2f %9.2f %9.2f %9.2f | %5.2f [%4.2f-%4.2f] %5.2f [%4.2f-%4.2f] %5.2f\n",
+                qPrintable(WordsLabel(c)), LayoutName(c.layout), c.sentences, c.repeats, a.median, t.median,
+                b.median, w.median, rb.median, rb.low, rb.high, rw.median, rw.low, rw.high, ra.median);
+    std::fflush(stdout);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    bool quick = false;
+    bool smoke = false, quick = false;
+    int repeats = 0;
+    QString starterPath = QString::fromUtf8(TAMBERLUNE_STARTER_WORDS);
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0) {
+        if (std::strcmp(argv[i], "--smoke") == 0) {
+            smoke = true;
+        } else if (std::strcmp(argv[i], "--quick") == 0) {
             quick = true;
+        } else if (std::strcmp(argv[i], "--repeats") == 0 && i + 1 < argc) {
+            repeats = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--words") == 0 && i + 1 < argc) {
+            starterPath = QString::fromLocal8Bit(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--quick]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--smoke] [--quick] [--repeats N] [--words FILE]\n", argv[0]);
             return 2;
         }
     }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFailingPrompter();
 
-    const Case cases[] = {
-        {100, 100, 100, 2, 5, false},
-        {215, 190, 124, 2, 5, false},
-        {1000, 1000, 1000, 1000, 3, false},
-        {1000, 1000, 1000, 32766, 3, true},
-    };
-
-    QTemporaryDir root;
-    if (!root.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
+    std::vector<ListedWord> starter;
+    QString error;
+    if (!ReadWordList(starterPath, starter, &error)) {
+        std::fprintf(stderr, "bench: %s\n", qPrintable(error));
         return 2;
     }
 
-    std::printf("%-13s %9s %11s %12s %12s %12s\n", "words n/a/v", "sentences", "statements", "layer (ms)",
-                "floor (ms)", "layer/floor");
-    int fileNumber = 0;
+    std::vector<Case> cases;
+    if (smoke) {
+        for (const Layout layout : {Layout::Indexed, Layout::TableOnly}) {
+            cases.push_back({0, layout, 2, 2, false});
+            cases.push_back({20, layout, 3, 2, false});
+            cases.push_back({3, layout, 3, 2, false});  // the words run out
+            cases.push_back({5, layout, 0, 1, false});
+        }
+    } else {
+        cases = {
+            {0, Layout::Indexed, 2, 31, false},
+            {0, Layout::TableOnly, 2, 31, false},
+            {1000, Layout::Indexed, 2, 21, false},
+            {1000, Layout::Indexed, 1000, 7, false},
+            {1000, Layout::TableOnly, 1000, 7, false},
+            {1000, Layout::Indexed, 32766, 5, true},
+            {1000, Layout::TableOnly, 32766, 5, true},
+            {10000, Layout::Indexed, 100, 5, false},
+            {10000, Layout::TableOnly, 100, 5, false},
+            {100000, Layout::Indexed, 10, 5, true},
+            {100000, Layout::TableOnly, 10, 5, true},
+        };
+    }
+
+    // Beside the build, on the disk the program's files live on: a
+    // temporary file system would make syncing free.
+    QTemporaryDir root(QDir::currentPath() + QStringLiteral("/bench-XXXXXX"));
+    if (!root.isValid()) {
+        std::fprintf(stderr, "bench: cannot make a folder under %s\n", qPrintable(QDir::currentPath()));
+        return 2;
+    }
+
+    if (!smoke) {
+        const QString probe = root.filePath(QStringLiteral("probe"));
+        QDir().mkpath(probe);
+        MakeWordFile(probe + QStringLiteral("/BD.mdb"), starter, Layout::Indexed);
+        std::printf("SQLite %s; the program leaves its file in journal mode \"%s\"\n", sqlite3_libversion(),
+                    qPrintable(JournalModeAfterProgram(probe)));
+        std::printf("times in ms, medians; ratios: per pair, median [min-max]\n");
+        std::printf("%-12s %-10s %6s %3s | %9s %9s %9s %9s | %-17s %-17s %5s\n", "words", "layout", "N", "rep",
+                    "floor:ac", "floor:tx", "batch", "window", "batch/floor:tx", "window/floor:tx", "b/ac");
+    }
+
+    bool sound = true;
     for (const Case& c : cases) {
         if (quick && c.large)
             continue;
-        const std::vector<ListedWord> words = MakeWords(c);
-        Run bestLayer, bestFloor;
-        for (int r = 0; r < c.repeats; ++r) {
-            ++fileNumber;
-            const Run layer = RunLayer(MakeFile(root, QStringLiteral("layer%1").arg(fileNumber), words), c.sentences);
-            const Run plain = RunPlainLoop(MakeFile(root, QStringLiteral("floor%1").arg(fileNumber), words), c.sentences);
-            if (layer.batch != plain.batch || layer.statements != plain.statements) {
-                std::printf("MISMATCH for %d/%d/%d words, %d sentences: %ld and %ld statements, batches %s\n",
-                            c.nouns, c.adjectives, c.verbs, c.sentences, layer.statements, plain.statements,
-                            layer.batch == plain.batch ? "equal" : "differ");
-                return 1;
-            }
-            if (r == 0 || layer.ms < bestLayer.ms)
-                bestLayer = layer;
-            if (r == 0 || plain.ms < bestFloor.ms)
-                bestFloor = plain;
-        }
-        char label[32];
-        std::snprintf(label, sizeof label, "%d/%d/%d", c.nouns, c.adjectives, c.verbs);
-        std::printf("%-13s %9d %11ld %12.3f %12.3f %12.2f\n", label, c.sentences, bestLayer.statements, bestLayer.ms,
-                    bestFloor.ms, bestLayer.ms / bestFloor.ms);
-        std::fflush(stdout);
+        Case run = c;
+        if (repeats > 0 && !smoke)
+            run.repeats = repeats;
+        sound = RunCase(run, run.perType == 0 ? starter : GeneratedWords(run.perType), root, smoke) && sound;
     }
-    return 0;
+    return sound ? 0 : 1;
 }

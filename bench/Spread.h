@@ -1,0 +1,13 @@
+#pragma once
+// The middle and the spread of repeated measurements.
+
+#include <vector>
+
+struct Spread {
+    double median = 0;
+    double low = 0;   // the smallest
+    double high = 0;  // the largest
+    double q1 = 0, q3 = 0;  // the quartiles
+};
+
+Spread SpreadOf(std::vector<double> values);
