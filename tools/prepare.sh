@@ -19,6 +19,8 @@ PACKAGES=(
   dpkg-dev fakeroot lintian desktop-file-utils appstream file sqlite3
   # to read the Access lists the tests leave
   mdbtools
+  # for the benchmark of the start (it watches the X server for the window)
+  libxcb1-dev
   # for the fuzz targets
   clang libclang-rt-14-dev
 )

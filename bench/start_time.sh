@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Start to visible window of the program against a minimal Qt Widgets
+# program, in a virtual X server of its own.
+#   start_time.sh <build folder> [runs]
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+runs="${2:-20}"
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e_common.sh"
+mkdir -p "$work/programme"
+cp "$build/tamberlune" "$work/programme/tamberlune"
+"$build/tools/make_starter_db" "$(dirname "${BASH_SOURCE[0]}")/../tools/starter_words.txt" \
+  "$work/programme/BD.mdb" >/dev/null
+"$build/bench/start_time" "$runs" "$work/programme/tamberlune" "$build/bench/minimal_widgets"
