@@ -60,11 +60,7 @@ for signal in TERM HUP INT; do
     bring_up "$state"
     kill -s "$signal" "$app_pid"
     wait_for_exit "$app_pid" 5 || fail "SIG$signal with $state open: still running after 5 s"
-    set +e
-    wait "$app_pid"
-    status=$?
-    set -e
-    app_pid=""
+    reap
     [[ $status -eq 0 ]] || fail "SIG$signal with $state open: exit status $status"
     leftovers="$(ls "$home" | grep -v -x -e tamberlune -e BD.mdb || true)"
     [[ -z "$leftovers" ]] || fail "SIG$signal with $state open: left beside the file: $leftovers"

@@ -60,11 +60,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after its box"
-set +e
-wait "$app_pid"
-status=$?
-set -e
-app_pid=""
+reap
 [[ $status -ne 0 ]] || fail "the program ended with status 0 after failing to open its database"
 [[ ! -e "$bare/BD.mdb" ]] || fail "a BD.mdb was created"
 echo "the program ended after its box, with status $status"
