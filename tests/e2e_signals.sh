@@ -2,9 +2,10 @@
 # SIGTERM, SIGHUP and SIGINT end the real program (under Xvfb) through its
 # ordinary close: it exits promptly with status 0 and leaves its word file
 # whole and alone, with every word still in it. Each signal is sent with
-# the main window shown, with the word management window open, and with a
+# the main window shown, with the word management window open, with a
 # message box open: over the main window (a count it cannot read), and the
-# confirmation of emptying the list, which the signal must answer No.
+# confirmation of emptying the list, which the signal must answer No; and
+# during a long batch, before and after its progress window appears.
 #   e2e_signals.sh <tamberlune> <make_starter_db> <word list>
 program="$1"
 make_db="$2"
@@ -17,10 +18,6 @@ cp "$program" "$home/tamberlune"
 "$make_db" "$words" "$home/BD.mdb" >/dev/null
 expected_words="$(sqlite3 "$home/BD.mdb" "select count(*) from tblMots")"
 (( expected_words > 0 )) || fail "the starter list is empty"
-
-# The client area of the management window: the place of its button
-# "Vider la base de données", in pixels at 96 dots per inch.
-empty_button=(72 304)
 
 start() {
   # A shell without job control starts background jobs with SIGINT
@@ -44,18 +41,34 @@ bring_up() {  # what to have open when the signal comes
       keys_to "$main_window" ctrl+a x Return
       wait_for_window "Erreur" 10 >/dev/null || fail "no box for a count it cannot read"
       ;;
+    batch_early | batch_late)
+      keys_to "$main_window" ctrl+a 3 2 7 6 6 Return
+      if [[ "$1" == batch_early ]]; then
+        sleep 0.2
+      else
+        local shown=""
+        for _ in $(seq 50); do
+          shown="$(xdotool search --onlyvisible --name "^Tamberlune generator\$" 2>/dev/null | wc -l)"
+          (( shown >= 2 )) && break
+          sleep 0.1
+        done
+        (( shown >= 2 )) || fail "no progress window for a long batch"
+      fi
+      ;;
     empty_confirmation)
       bring_up management
       local dialog
       dialog="$(visible "Gestion des mots de la base de données")"
-      xdotool mousemove --window "$dialog" "${empty_button[@]}" click 1
+      # From the word box, the fourth control in the tab order is the
+      # button "Vider la base de données".
+      keys_to "$dialog" Tab Tab Tab Tab space
       wait_for_window "Demande de confirmation" 10 >/dev/null || fail "no confirmation of emptying"
       ;;
   esac
 }
 
 for signal in TERM HUP INT; do
-  for state in window management count_box empty_confirmation; do
+  for state in window management count_box empty_confirmation batch_early batch_late; do
     start
     bring_up "$state"
     kill -s "$signal" "$app_pid"

@@ -10,8 +10,24 @@
 
 #include <new>
 
+namespace {
+
+int handlersRunning = 0;
+
+struct Running {
+    Running() { ++handlersRunning; }
+    ~Running() { --handlersRunning; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
+
+}  // namespace
+
+bool HandlerRunning() { return handlersRunning > 0; }
+
 bool RunHandler(const std::function<void()>& work)
 {
+    const Running running;
     QString message;
     try {
         work();

@@ -7,3 +7,7 @@
 
 // Returns whether the work ran to its end.
 bool RunHandler(const std::function<void()>& work);
+
+// Whether some handler's work is under way: the program may be in the
+// middle of it, in a repaint it allows, or in a box it shows.
+bool HandlerRunning();

@@ -1,7 +1,8 @@
 #include "SignalClose.h"
 
+#include "HandlerGuard.h"
+
 #include <QApplication>
-#include <QDialog>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -39,6 +40,8 @@ bool PrepareSocket(int fd)
 
 // A modal widget that refuses to close must not keep the program spinning.
 constexpr int kMostModalsClosed = 100;
+// How often to look again whether the handler under way has ended.
+constexpr int kHandlerPollMilliseconds = 20;
 
 }  // namespace
 
@@ -86,6 +89,13 @@ SignalClose::~SignalClose()
 #endif
 }
 
+void SignalClose::SetMainWindow(QWidget* window)
+{
+    mainWindow_ = window;
+    if (closeWanted_)
+        QTimer::singleShot(0, this, &SignalClose::CloseNext);
+}
+
 void SignalClose::OnSignal()
 {
 #ifdef Q_OS_UNIX
@@ -99,19 +109,22 @@ void SignalClose::OnSignal()
 
 void SignalClose::CloseNext()
 {
+    closeWanted_ = true;
     // Each modal widget's own event loop has to end before the code that
     // opened it goes on, so they are closed one at a time, from the front.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modalsClosed_ < kMostModalsClosed) {
         ++modalsClosed_;
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
+        modal->close();
         QTimer::singleShot(0, this, &SignalClose::CloseNext);
         return;
     }
-    if (mainWindow_)
-        mainWindow_->close();
-    else if (!QApplication::activeModalWidget())
-        QCoreApplication::quit();
+    if (!mainWindow_)
+        return;  // SetMainWindow goes on from here
+    // A handler that lets repaints through (a long batch, a wait for the
+    // file) is still in the middle of its work: let it end first.
+    if (HandlerRunning()) {
+        QTimer::singleShot(kHandlerPollMilliseconds, this, &SignalClose::CloseNext);
+        return;
+    }
+    mainWindow_->close();
 }

@@ -3,7 +3,9 @@
 // `kill` (SIGTERM) and on Ctrl+C in a terminal (SIGINT). The main window is
 // closed as its close button closes it, so the word file is closed once,
 // by its Unload. Open message boxes and modal windows are closed first,
-// each as its Esc key would close it: a confirmation is answered No.
+// each as its close button would: a confirmation is answered No, a long
+// batch is stopped. The main window closes only once no handler is under
+// way, so the file is never closed beneath a running statement.
 //
 // The signal handler only writes one byte into a socket pair; the reading
 // end wakes the event loop, which does the closing as ordinary program
@@ -27,9 +29,9 @@ public:
     SignalClose& operator=(const SignalClose&) = delete;
 
     // The window whose closing ends the program. Until there is one, a
-    // signal only closes what is modal (the start failure box), and the
-    // program then ends as it would have after it.
-    void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+    // signal only closes what is modal (the start failure box, after which
+    // the program ends); the window is closed once it is there.
+    void SetMainWindow(QWidget* window);
 
 private slots:
     void OnSignal();
@@ -39,4 +41,5 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     QPointer<QWidget> mainWindow_;
     int modalsClosed_ = 0;
+    bool closeWanted_ = false;
 };
