@@ -14,11 +14,13 @@
 //                       (offscreen), until the text box has been painted.
 // The ratios are taken within each pair, then their median and spread.
 //
-// Usage: bench_generation [--smoke] [--quick] [--repeats N] [--words FILE]
+// Usage: bench_generation [--smoke] [--quick] [--repeats N] [--only W:N]... [--words FILE]
 //   --smoke    tiny lists; checks the output (counts, five places, no word
 //              twice, byte-identical to the floor for the same random
 //              sequence), not the time; exits 1 on a fault
 //   --quick    leaves out the largest lists and batches
+//   --only     runs only the cases of W words per type (0: the starter list)
+//              and N sentences; may be given more than once
 //   --words    the starter word list (default: the one in the source tree)
 
 #include "BatchCheck.h"
@@ -33,6 +35,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -179,6 +182,7 @@ int main(int argc, char** argv)
 {
     bool smoke = false, quick = false;
     int repeats = 0;
+    std::vector<std::pair<int, int>> only;
     QString starterPath = QString::fromUtf8(TAMBERLUNE_STARTER_WORDS);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--smoke") == 0) {
@@ -187,10 +191,18 @@ int main(int argc, char** argv)
             quick = true;
         } else if (std::strcmp(argv[i], "--repeats") == 0 && i + 1 < argc) {
             repeats = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            int perType = 0, sentences = 0;
+            if (std::sscanf(argv[++i], "%d:%d", &perType, &sentences) != 2) {
+                std::fprintf(stderr, "--only wants WORDS:SENTENCES, as 1000:1000\n");
+                return 2;
+            }
+            only.emplace_back(perType, sentences);
         } else if (std::strcmp(argv[i], "--words") == 0 && i + 1 < argc) {
             starterPath = QString::fromLocal8Bit(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--smoke] [--quick] [--repeats N] [--words FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--smoke] [--quick] [--repeats N] [--only W:N]... [--words FILE]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -221,8 +233,9 @@ int main(int argc, char** argv)
             {1000, Layout::Indexed, 2, 21, false},
             {1000, Layout::Indexed, 1000, 7, false},
             {1000, Layout::TableOnly, 1000, 7, false},
+            // Without an index each of its 163,830 selections reads the
+            // whole table: minutes per pair, and no news.
             {1000, Layout::Indexed, 32766, 5, true},
-            {1000, Layout::TableOnly, 32766, 5, true},
             {10000, Layout::Indexed, 100, 5, false},
             {10000, Layout::TableOnly, 100, 5, false},
             {100000, Layout::Indexed, 10, 5, true},
@@ -252,6 +265,8 @@ int main(int argc, char** argv)
     bool sound = true;
     for (const Case& c : cases) {
         if (quick && c.large)
+            continue;
+        if (!only.empty() && std::find(only.begin(), only.end(), std::pair{c.perType, c.sentences}) == only.end())
             continue;
         Case run = c;
         if (repeats > 0 && !smoke)
