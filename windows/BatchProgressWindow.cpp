@@ -7,6 +7,10 @@
 namespace {
 
 constexpr qint64 kShowAfterMilliseconds = 500;
+// Repainting after every sentence would cost more than the sentences: a
+// batch of 1,000 took two and a half times as long. Twenty times a second
+// looks as smooth.
+constexpr qint64 kRepaintEveryMilliseconds = 50;
 
 }  // namespace
 
@@ -16,7 +20,11 @@ BatchProgressWindow::~BatchProgressWindow() = default;
 
 bool BatchProgressWindow::Report(qint32 done, qint32 total)
 {
-    if (!dialog_ && clock_.elapsed() >= kShowAfterMilliseconds && done < total) {
+    const qint64 now = clock_.elapsed();
+    if (now - lastRepaint_ < kRepaintEveryMilliseconds)
+        return !dialog_ || !dialog_->wasCanceled();
+    lastRepaint_ = now;
+    if (!dialog_ && now >= kShowAfterMilliseconds && done < total) {
         dialog_ = std::make_unique<QProgressDialog>(owner_);
         dialog_->setObjectName(QStringLiteral("dlgProgression"));
         dialog_->setWindowTitle(QStringLiteral("Tamberlune generator"));

@@ -1,7 +1,8 @@
 #pragma once
 // The window that shows how far a long batch of sentences has come, with
 // Annuler to stop it. It appears only once the batch has lasted half a
-// second; until then the owner just repaints.
+// second; until then the owner just repaints. Either is repainted twenty
+// times a second at most, and a short batch not at all.
 
 #include <QElapsedTimer>
 #include <QtGlobal>
@@ -23,5 +24,6 @@ public:
 private:
     QWidget* owner_;
     QElapsedTimer clock_;
+    qint64 lastRepaint_ = 0;  // on clock_
     std::unique_ptr<QProgressDialog> dialog_;
 };
