@@ -5,7 +5,9 @@
 # the main window shown, with the word management window open, with a
 # message box open: over the main window (a count it cannot read), and the
 # confirmation of emptying the list, which the signal must answer No; and
-# during a long batch, before and after its progress window appears.
+# during a long batch, before and after its progress window appears. A
+# signal while the start failure box is up ends the program as that box
+# does.
 #   e2e_signals.sh <tamberlune> <make_starter_db> <word list>
 program="$1"
 make_db="$2"
@@ -83,6 +85,20 @@ for signal in TERM HUP INT; do
     echo "SIG$signal with $state open: closed cleanly"
   done
 done
+
+# A signal while the start failure box is up: the box goes, and the program
+# ends as it does after that box, without its main window.
+bare="$work/sans base"
+mkdir -p "$bare"
+cp "$program" "$bare/tamberlune"
+env --default-signal=HUP,INT,TERM "$bare/tamberlune" &
+app_pid=$!
+wait_for_window "Erreur" 20 >/dev/null || fail "no start failure box"
+kill -s TERM "$app_pid"
+wait_for_exit "$app_pid" 5 || fail "SIGTERM with the start failure box open: still running after 5 s"
+reap
+[[ $status -eq 1 ]] || fail "SIGTERM with the start failure box open: exit status $status"
+echo "SIGTERM with the start failure box open: ended as after the box"
 
 # Started by nohup, the program keeps SIGHUP ignored and goes on.
 nohup "$home/tamberlune" >/dev/null 2>&1 &
