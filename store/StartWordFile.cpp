@@ -7,7 +7,8 @@
 
 namespace {
 
-[[noreturn]] void StartFailure(const QString& path, const QString& reason)
+// The program ends here; under a test's stand-in the caller returns at once.
+void StartFailure(const QString& path, const QString& reason)
 {
     MsgBox(StartFailureText(path, reason), vbExclamation, QStringLiteral("Erreur"));
     EndProgram(1);
@@ -18,13 +19,17 @@ namespace {
 QString StartWordFile()
 {
     const ProgramFolder program = FindProgramFolder();
-    if (program.path.isEmpty())
+    if (program.path.isEmpty()) {
         StartFailure(program.shown.isEmpty() ? program.tried : program.shown,
                      QStringLiteral("Le dossier du programme est introuvable (cherché par %1).").arg(program.tried));
+        return QString();
+    }
     const WordFileLocation location = LocateWordFile(program, UserDataFolder());
     const QString reason = EnsureWordFile(location);
-    if (!reason.isEmpty())
+    if (!reason.isEmpty()) {
         StartFailure(location.shown, reason);
+        return QString();
+    }
     WordFileLock::HoldWhileRunning(location.path);
     return location.path;
 }

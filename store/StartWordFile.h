@@ -6,5 +6,6 @@
 #include <QString>
 
 // The path to open. When there is no word file and none can be made, shows
-// the start failure box (naming the path tried) and ends the program.
+// the start failure box (naming the path tried) and ends the program; the
+// empty text comes back only under a test's stand-in for that end.
 QString StartWordFile();

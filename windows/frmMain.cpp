@@ -143,6 +143,8 @@ void frmMain::Form_Load(const QString& programDirectory)
     generator_.Random().SeedFromClock();
     const bool located = programDirectory.isEmpty();
     const QString path = located ? StartWordFile() : DatabasePath(programDirectory);
+    if (path.isEmpty())
+        return;  // the program has ended
     // A converted file is a new file under the old name: it is marked as
     // open too.
     if (OfferAccessConversion(path, this) && located)
