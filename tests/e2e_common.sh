@@ -17,15 +17,6 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 start_display "$work"
 
-# Waits for the program started last and sets $status to its exit status.
-reap() {
-  set +e
-  wait "$app_pid"
-  status=$?
-  set -e
-  app_pid=""
-}
-
 # Keys for a window: focus it, then type.
 keys_to() {  # window id, keys...
   local id="$1"; shift

@@ -51,3 +51,13 @@ wait_for_exit() {  # pid, seconds
   done
   return 1
 }
+
+# Waits for the program started last ($app_pid) and sets $status to its
+# exit status.
+reap() {
+  set +e
+  wait "$app_pid"
+  status=$?
+  set -e
+  app_pid=""
+}
