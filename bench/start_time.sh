@@ -5,7 +5,9 @@
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 runs="${2:-20}"
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/xvfb_display.sh"
+begin_work
+start_display "$work"
 mkdir -p "$work/programme"
 cp "$build/tamberlune" "$work/programme/tamberlune"
 "$build/tools/make_starter_db" "$(dirname "${BASH_SOURCE[0]}")/../tools/starter_words.txt" \

@@ -12,21 +12,34 @@
 program="$1"
 make_db="$2"
 words="$3"
-source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
+begin_work
+start_display "$work"
 
 home="$work/programme"
 mkdir -p "$home"
 cp "$program" "$home/tamberlune"
-"$make_db" "$words" "$home/BD.mdb" >/dev/null
+# The starter list and 2,000 more words of each type: a batch of 32,766
+# sentences then lasts long enough for its progress window.
+cp "$words" "$work/words.txt"
+awk 'BEGIN { for (t = 1; t <= 3; t++) for (i = 1; i <= 2000; i++) printf "%d\tmot%d_%d\n", t, t, i }' \
+  >> "$work/words.txt"
+"$make_db" "$work/words.txt" "$home/BD.mdb" >/dev/null
 expected_words="$(sqlite3 "$home/BD.mdb" "select count(*) from tblMots")"
 (( expected_words > 0 )) || fail "the starter list is empty"
+
+# Fails, naming the windows on the display.
+fail_showing() {
+  echo "windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ',' || true)" >&2
+  fail "$1"
+}
 
 start() {
   # A shell without job control starts background jobs with SIGINT
   # ignored, and the program rightly keeps a signal ignored at its start.
   env --default-signal=HUP,INT,TERM "$home/tamberlune" &
   app_pid=$!
-  main_window="$(wait_for_window "Tamberlune generator" 20)" || fail "the main window did not appear"
+  main_window="$(wait_for_window "Tamberlune generator" 20)" || fail_showing "the main window did not appear"
 }
 
 bring_up() {  # what to have open when the signal comes
@@ -103,7 +116,7 @@ echo "SIGTERM with the start failure box open: ended as after the box"
 # Started by nohup, the program keeps SIGHUP ignored and goes on.
 nohup "$home/tamberlune" >/dev/null 2>&1 &
 app_pid=$!
-wait_for_window "Tamberlune generator" 20 >/dev/null || fail "the main window did not appear under nohup"
+wait_for_window "Tamberlune generator" 20 >/dev/null || fail_showing "the main window did not appear under nohup"
 kill -s HUP "$app_pid"
 sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || fail "SIGHUP ended a program started by nohup"

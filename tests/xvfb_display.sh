@@ -61,3 +61,11 @@ reap() {
   set -e
   app_pid=""
 }
+
+# Keys for a window: focus it, then type.
+keys_to() {  # window id, keys...
+  local id="$1"; shift
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  sleep 0.3
+  xdotool key --clearmodifiers "$@"
+}
