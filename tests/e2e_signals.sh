@@ -9,6 +9,7 @@
 # signal while the start failure box is up ends the program as that box
 # does.
 #   e2e_signals.sh <tamberlune> <make_starter_db> <word list>
+set -euo pipefail
 program="$1"
 make_db="$2"
 words="$3"
