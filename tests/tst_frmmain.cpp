@@ -462,6 +462,36 @@ private slots:
         QVERIFY(prompter_->Boxes().isEmpty());  // a second close would have failed, in a box
     }
 
+    void closeDuringABatch_data()
+    {
+        QTest::addColumn<int>("atStatement");
+        QTest::newRow("while the flags are reset") << 1;
+        QTest::newRow("in the middle of the draws") << 7;
+    }
+
+    // A close that reaches the window while a statement is under way (the
+    // events let through during a wait or a long batch) waits for the batch
+    // to end: the statement is never pulled from under the engine.
+    void closeDuringABatch()
+    {
+        QFETCH(int, atStatement);
+        int seen = 0;
+        bool openWhenAsked = false;
+        BD_Access97_Lib::SetStatementObserver([&](const QString&) {
+            if (++seen != atStatement)
+                return;
+            window_->close();
+            openWhenAsked = BD_Access97_Lib::IsOpen() && window_->isVisible();
+        });
+        Generate()->click();
+        BD_Access97_Lib::SetStatementObserver({});
+        QVERIFY(openWhenAsked);
+        VerifyBatch(Sentences()->toPlainText(), 2);
+        QTRY_VERIFY(!window_->isVisible());
+        QVERIFY(!BD_Access97_Lib::IsOpen());
+        QVERIFY(prompter_->Boxes().isEmpty());
+    }
+
     void fermerEndsWithoutClosing()
     {
         StatementLog log;

@@ -30,6 +30,14 @@
 #include <QTextDocument>
 #include <QTimer>
 
+namespace {
+
+// How often a close asked for while a handler runs looks again whether it
+// has ended.
+constexpr int kCloseRetryMilliseconds = 20;
+
+}  // namespace
+
 QString DatabasePath(const QString& directory)
 {
     return QDir::toNativeSeparators(QDir(directory).filePath(QStringLiteral("BD.mdb")));
@@ -183,6 +191,14 @@ void frmMain::showEvent(QShowEvent* event)
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
+    // A handler that lets events through (a long batch, a wait for the
+    // file) still has a statement under way on the connection: the window
+    // closes, and the connection with it, once that handler has ended.
+    if (HandlerRunning()) {
+        event->ignore();
+        QTimer::singleShot(kCloseRetryMilliseconds, this, [this] { close(); });
+        return;
+    }
     Form_Unload();
     event->accept();
 }
