@@ -29,12 +29,8 @@
 
 #include <cstdio>
 
-#ifdef __linux__
 #include <fcntl.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -97,63 +93,6 @@ QString RebuildTable(const std::vector<StoredRow>& rows)
                    .arg(row.disponible);
     return sql;
 }
-
-// The superuser's right to write any file, set aside while it lives, so
-// that a read-only file binds it too. Only the calling thread is affected,
-// which is the one that runs the statements.
-class NoOverride {
-public:
-    NoOverride()
-    {
-#ifdef __linux__
-        if (geteuid() != 0) {
-            active_ = true;
-            return;
-        }
-        if (syscall(SYS_capget, &header_, saved_) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        active_ = syscall(SYS_capset, &header_, reduced) == 0;
-        dropped_ = active_;
-#endif
-    }
-    ~NoOverride()
-    {
-#ifdef __linux__
-        if (dropped_)
-            syscall(SYS_capset, &header_, saved_);
-#endif
-    }
-    NoOverride(const NoOverride&) = delete;
-    NoOverride& operator=(const NoOverride&) = delete;
-
-    // Whether permissions now bind this thread: a read-only file cannot be
-    // opened for writing.
-    bool Binds(const QString& readOnlyPath) const
-    {
-#ifdef __linux__
-        if (!active_)
-            return false;
-        const int fd = ::open(QFile::encodeName(readOnlyPath).constData(), O_WRONLY);
-        if (fd >= 0)
-            ::close(fd);
-        return fd < 0;
-#else
-        Q_UNUSED(readOnlyPath);
-        return false;
-#endif
-    }
-
-private:
-    bool active_ = false;
-#ifdef __linux__
-    bool dropped_ = false;
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-#endif
-};
-
 
 // The file's change counter, which the engine raises at every commit.
 quint32 ChangeCounter(const QByteArray& bytes)
@@ -411,14 +350,8 @@ private slots:
         // The next opening, with the file still read-only; then made
         // writable again; with the owner's rights only.
         const QByteArray bytes = db.Bytes();
-        const NoOverride noOverride;
-        if (!noOverride.Binds(db.Path())) {
-            QFile::setPermissions(db.Path(), writable);
-            QTest::qSkip("file permissions cannot be made to bind this process", __FILE__, __LINE__);
-            return;
-        }
         if (geteuid() == 0)
-            qInfo("the superuser's right to write any file is set aside for this");
+            QSKIP("permissions do not bind the superuser; run as another user");
         db.Open();
         QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
         QCOMPARE(Outcome(QStringLiteral("add")), ErrorKind::ReadOnly);
@@ -600,7 +533,8 @@ private slots:
             QString folder;
             ~Restore() { QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
         } restore{folder};
-        const NoOverride noOverride;
+        if (geteuid() == 0)
+            QSKIP("permissions do not bind the superuser; run as another user");
         if (!FolderRefusesFiles(folder))
             QSKIP("file permissions cannot be made to bind this process");
 
