@@ -8,6 +8,7 @@
 #include "StatementActivity.h"
 #include "StatementLog.h"
 #include "TempDatabase.h"
+#include "TestClasses.h"
 #include "WordTable.h"
 #include "frmGestionBD.h"
 #include "frmMain.h"
@@ -582,6 +583,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     FrmMainTest main;
     FrmMainWithoutDatabaseTest without;
-    return QTest::qExec(&main, argc, argv) | QTest::qExec(&without, argc, argv);
+    return RunTestClasses(argc, argv, {&main, &without});
 }
 #include "tst_frmmain.moc"
