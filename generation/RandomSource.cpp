@@ -12,10 +12,12 @@ void RandomSource::SeedFromClock()
 
 void RandomSource::Seed(quint32 seed) { engine_.seed(seed); }
 
-float RandomSource::Next()
+float RandomSource::Next() { return FromRawBits(static_cast<quint32>(engine_())); }
+
+float RandomSource::FromRawBits(quint32 raw)
 {
     // 24 bits fill a float's mantissa exactly: the largest value is
     // 1 - 2^-24, and no rounding can reach 1.
-    const quint32 bits = static_cast<quint32>(engine_()) >> 8;
+    const quint32 bits = raw >> 8;
     return static_cast<float>(bits) * (1.0f / 16777216.0f);
 }

@@ -572,9 +572,24 @@ private slots:
         BD_Access97_Lib::ReleaseConnection();
     }
 
+    void pathJoinsWithPlatformSeparator_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("expected");
+#ifdef Q_OS_WIN
+        QTest::newRow("folder") << QStringLiteral("C:/Mes mots") << QStringLiteral("C:\\Mes mots\\BD.mdb");
+        QTest::newRow("trailing separator") << QStringLiteral("C:/Mes mots/") << QStringLiteral("C:\\Mes mots\\BD.mdb");
+#else
+        QTest::newRow("folder") << QStringLiteral("/opt/Mes mots") << QStringLiteral("/opt/Mes mots/BD.mdb");
+        QTest::newRow("trailing separator") << QStringLiteral("/opt/Mes mots/") << QStringLiteral("/opt/Mes mots/BD.mdb");
+#endif
+    }
+
     void pathJoinsWithPlatformSeparator()
     {
-        QCOMPARE(DatabasePath(QStringLiteral("/opt/Mes mots")), QStringLiteral("/opt/Mes mots/BD.mdb"));
+        QFETCH(QString, folder);
+        QFETCH(QString, expected);
+        QCOMPARE(DatabasePath(folder), expected);
     }
 };
 

@@ -57,8 +57,30 @@ private slots:
             QVERIFY(seen[face] > 9000 && seen[face] < 11000);
     }
 
-    // The source's largest value stays below 1, so Rand never reaches High + 1
-    // even over a range as wide as a 32-bit integer allows.
+    // The engine's raw bits to [0, 1): all of them set stays below 1, which
+    // Rand needs to never reach High + 1.
+    void rawBitsMapToUnitInterval_data()
+    {
+        QTest::addColumn<quint32>("raw");
+        QTest::addColumn<float>("expected");
+        QTest::newRow("none set") << 0u << 0.0f;
+        QTest::newRow("all set") << 0xFFFFFFFFu << 16777215.0f / 16777216.0f;
+        QTest::newRow("top bit only") << 0x80000000u << 0.5f;
+        QTest::newRow("lowest of the 24 bits") << 0x00000100u << 1.0f / 16777216.0f;
+        QTest::newRow("only the 8 unused bits") << 0x000000FFu << 0.0f;
+    }
+
+    void rawBitsMapToUnitInterval()
+    {
+        QFETCH(quint32, raw);
+        QFETCH(float, expected);
+        const float value = RandomSource::FromRawBits(raw);
+        QCOMPARE(value, expected);
+        QVERIFY(value >= 0.0f && value < 1.0f);
+    }
+
+    // Rand never reaches High + 1, even over a range as wide as a 32-bit
+    // integer allows.
     void randNeverReachesHighPlusOne()
     {
         RandomSource source;
@@ -66,7 +88,6 @@ private slots:
         for (int i = 0; i < 200000; ++i)
             largest = std::max(largest, source.Next());
         QVERIFY(largest < 1.0f);
-        QVERIFY(1.0f - 16777215.0f / 16777216.0f > 0.0f);
         for (int i = 0; i < 10000; ++i) {
             const qint32 value = generator_.Rand(-2000000000, 2000000000);
             QVERIFY(value >= -2000000000 && value <= 2000000000);
