@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test, then builds the fuzz targets and
-# gives each a short run.
+# Sets everything up and runs every test, then runs them again under the
+# sanitizers, then builds the fuzz targets and gives each a short run.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/tools/prepare.sh"
 
 ctest --test-dir "$BUILD" --output-on-failure --timeout 600
+
+# The whole suite once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer: a bad memory access, a leak or undefined
+# behaviour fails the test that met it.
+SANITIZE_BUILD="$ROOT/build-sanitize"
+started=$SECONDS
+cmake -S "$ROOT" -B "$SANITIZE_BUILD" -DTAMBERLUNE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$SANITIZE_BUILD" --parallel "$(nproc)"
+ctest --test-dir "$SANITIZE_BUILD" --output-on-failure --timeout 600
+echo "== sanitizer build and run: $((SECONDS - started)) s"
 
 FUZZ_BUILD="$ROOT/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -DTAMBERLUNE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
