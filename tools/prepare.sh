@@ -23,6 +23,8 @@ PACKAGES=(
   libxcb1-dev
   # for the fuzz targets
   clang libclang-rt-14-dev
+  # for tools/format.sh
+  clang-format
 )
 
 install_missing() {
