@@ -14,9 +14,9 @@ namespace {
 // The options of Qt Test that take the next argument as their value.
 bool TakesValue(const QByteArray& option)
 {
-    static const QList<QByteArray> withValue{"-o",           "-eventdelay",   "-keydelay",   "-mousedelay",
-                                             "-maxwarnings", "-perfcounter",  "-minimumvalue",
-                                             "-minimumtotal", "-iterations",  "-median",     "-repeat"};
+    static const QList<QByteArray> withValue{"-o",           "-eventdelay",  "-keydelay",     "-mousedelay",
+                                             "-maxwarnings", "-perfcounter", "-minimumvalue", "-minimumtotal",
+                                             "-iterations",  "-median",      "-repeat"};
     return withValue.contains(option);
 }
 
@@ -53,8 +53,9 @@ int RunTestClasses(int argc, char* argv[], std::initializer_list<QObject*> class
         std::vector<char*> arguments = options;
         for (char* function : functions) {
             // A name no class has goes to the first, which reports it.
-            const bool anyHasIt = std::any_of(classes.begin(), classes.end(),
-                                              [function](const QObject* other) { return HasFunction(other, function); });
+            const bool anyHasIt = std::any_of(classes.begin(), classes.end(), [function](const QObject* other) {
+                return HasFunction(other, function);
+            });
             if (HasFunction(testClass, function) || (first && !anyHasIt))
                 arguments.push_back(function);
         }
