@@ -17,6 +17,10 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "skipped: run as the superuser, to run the package as two other users" >&2
   exit 77
 fi
+if ! command -v setpriv >/dev/null; then
+  echo "skipped: no setpriv, to run the package as two other users" >&2
+  exit 77
+fi
 
 begin_work
 chmod 755 "$work"
