@@ -16,20 +16,21 @@ void StartFailure(const QString& path, const QString& reason)
 
 }  // namespace
 
-QString StartWordFile()
+QString StartWordFile() { return StartWordFile(FindProgramFolder(), UserDataFolder(), 10000); }
+
+QString StartWordFile(const ProgramFolder& program, const QString& userDataFolder, int markWaitMs)
 {
-    const ProgramFolder program = FindProgramFolder();
     if (program.path.isEmpty()) {
         StartFailure(program.shown.isEmpty() ? program.tried : program.shown,
                      QStringLiteral("Le dossier du programme est introuvable (cherché par %1).").arg(program.tried));
         return QString();
     }
-    const WordFileLocation location = LocateWordFile(program, UserDataFolder());
+    const WordFileLocation location = LocateWordFile(program, userDataFolder);
     const QString reason = EnsureWordFile(location);
     if (!reason.isEmpty()) {
         StartFailure(location.shown, reason);
         return QString();
     }
-    WordFileLock::HoldWhileRunning(location.path);
+    WordFileLock::HoldWhileRunning(location.path, markWaitMs);
     return location.path;
 }

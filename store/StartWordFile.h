@@ -3,9 +3,16 @@
 // executable file by the location rule, created from the starter file when
 // missing, and marked as open by the program.
 
+#include "ProgramFolder.h"
+
 #include <QString>
 
 // The path to open. When there is no word file and none can be made, shows
 // the start failure box (naming the path tried) and ends the program; the
 // empty text comes back only under a test's stand-in for that end.
 QString StartWordFile();
+
+// The same for a program in `program`, a user whose generic data folder is
+// `userDataFolder`, waiting at most `markWaitMs` for the word-list tool to
+// let the file go.
+QString StartWordFile(const ProgramFolder& program, const QString& userDataFolder, int markWaitMs);

@@ -36,6 +36,23 @@ bool StillNamed(int fd, const QByteArray& path)
 
 bool Busy(int error) { return error == EAGAIN || error == EACCES; }
 
+// Opens the file without waiting: a pipe with no writer or a device would
+// hold a plain open. Anything but a regular file gives -1, and the start
+// then tells the user what the file is.
+int OpenRegular(const QByteArray& name, int mode)
+{
+    const int fd = ::open(name.constData(), mode | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 bool HoldWhileRunning(const QString& path, int waitMs)
@@ -46,7 +63,7 @@ bool HoldWhileRunning(const QString& path, int waitMs)
     for (;;) {
         // Kept open for the life of the process: closing any handle of the
         // file would drop the engine's locks on it.
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = OpenRegular(name, O_RDONLY);
         if (fd < 0)
             return false;
         struct flock lock = OneByte(F_RDLCK);
@@ -78,12 +95,12 @@ Claim ExclusiveClaim::Take(const QString& path)
     Release();
     const QByteArray name = QFile::encodeName(path);
     for (int attempt = 0; attempt < 5; ++attempt) {
-        int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        int fd = OpenRegular(name, O_RDWR);
         if (fd < 0 && errno == ENOENT)
             return Claim::Missing;
         if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
             // A file that cannot be written: only ask whether it is in use.
-            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            fd = OpenRegular(name, O_RDONLY);
             if (fd < 0)
                 return Claim::Failed;
             struct flock probe = OneByte(F_WRLCK);

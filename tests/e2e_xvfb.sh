@@ -3,7 +3,9 @@
 #  - started from another working directory with a BD.mdb beside it, its
 #    window appears, and the Fermer menu ends it;
 #  - started beside no BD.mdb, only the "Erreur" box appears, and once it
-#    is closed the process has ended without its main window ever mapped.
+#    is closed the process has ended without its main window ever mapped;
+#  - started beside a named pipe called BD.mdb, the "Erreur" box appears
+#    within 2 s, and the program ends once it is closed.
 #   e2e_xvfb.sh <tamberlune> <make_starter_db> <word list>
 set -euo pipefail
 program="$1"
@@ -64,4 +66,28 @@ reap
 [[ $status -ne 0 ]] || fail "the program ended with status 0 after failing to open its database"
 [[ ! -e "$bare/BD.mdb" ]] || fail "a BD.mdb was created"
 echo "the program ended after its box, with status $status"
+
+# 3. Beside a named pipe that no program writes into.
+piped="$work/tube"
+mkdir -p "$piped"
+cp "$program" "$piped/tamberlune"
+mkfifo "$piped/BD.mdb"
+(cd "$work/ailleurs" && exec "$piped/tamberlune") &
+app_pid=$!
+box=""
+for _ in $(seq 20); do
+  box="$(visible "Erreur")"
+  [[ -n "$box" ]] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended without its box beside a pipe"
+  sleep 0.1
+done
+[[ -n "$box" ]] || fail "beside a pipe, the Erreur box did not appear within 2 s"
+[[ -z "$(visible "Tamberlune generator")" ]] || fail "beside a pipe, the main window was shown"
+echo "beside a pipe, the Erreur box $box appeared"
+xdotool windowfocus --sync "$box" || true
+sleep 0.3
+xdotool key --clearmodifiers Return
+wait_for_exit "$app_pid" 10 || fail "beside a pipe, the program did not end after its box"
+wait "$app_pid" || true
+app_pid=""
 echo "PASS"

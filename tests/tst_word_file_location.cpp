@@ -4,15 +4,21 @@
 
 #include "AccessFixture.h"
 #include "AccessStarter.h"
+#include "AdoError.h"
+#include "BD_Access97_Lib.h"
+#include "ExpectedTexts.h"
 #include "FileProbe.h"
 #include "FileReplace.h"
 #include "ProgramFolder.h"
+#include "ScriptedPrompter.h"
+#include "StartWordFile.h"
 #include "TempDatabase.h"
 #include "WordFileLocation.h"
 #include "WordFileLock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -325,6 +331,53 @@ private slots:
         db.Exec(QStringLiteral("INSERT INTO tblMots (Mot, IDType) VALUES ('Essai', 1)"));
         QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
         QCOMPARE(claim.Take(db.Folder() + QStringLiteral("/absent.mdb")), WordFileLock::Claim::Missing);
+    }
+
+    // The start as the program makes it, from the folder of its executable
+    // to the opened file: what sits there as BD.mdb is told at once, never
+    // waited for.
+    void start_data()
+    {
+        QTest::addColumn<QString>("beside");  // "words", "fifo", "device"
+        QTest::addColumn<ADODB::ErrorKind>("kind");
+        QTest::newRow("a word file") << "words" << ADODB::ErrorKind::None;
+        QTest::newRow("a named pipe with no writer") << "fifo" << ADODB::ErrorKind::NotAFile;
+        QTest::newRow("a link to a device") << "device" << ADODB::ErrorKind::NotAFile;
+    }
+
+    void start()
+    {
+        QFETCH(QString, beside);
+        QFETCH(ADODB::ErrorKind, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("BD.mdb"));
+        const TempDatabase words(SmallWordList());
+        if (beside == QLatin1String("words"))
+            QVERIFY(QFile::copy(words.Path(), path));
+        else if (beside == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        const ProgramFolder program = ProgramFolderOf(QFile::encodeName(dir.filePath(QStringLiteral("tamberlune"))),
+                                                      QStringLiteral("essai"));
+        ScriptedPrompter prompter;
+        QElapsedTimer timer;
+        timer.start();
+        const QString started = StartWordFile(program, dir.filePath(QStringLiteral("données")), 300);
+        if (!started.isEmpty())
+            BD_Access97_Lib::OpenDatabase(started);
+        const int exitCode = prompter.Ended() ? prompter.ExitCode() : 0;
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        const bool opened = BD_Access97_Lib::IsOpen();
+        if (opened)
+            BD_Access97_Lib::CloseDatabase();
+        BD_Access97_Lib::ReleaseConnection();
+        QCOMPARE(ADODB::Err().Kind, kind);
+        QCOMPARE(opened, kind == ADODB::ErrorKind::None);
+        QCOMPARE(exitCode, opened ? 0 : 1);
+        QCOMPARE(prompter.Boxes().size(), opened ? 0 : 1);
+        if (!opened)
+            QCOMPARE(prompter.Boxes().first().title, QStringLiteral("Erreur"));
     }
 };
 
