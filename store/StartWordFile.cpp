@@ -14,7 +14,21 @@ void StartFailure(const QString& path, const QString& reason)
     EndProgram(1);
 }
 
+// False when the program has ended because the word-list tool is changing
+// the file. Another failure to mark it leaves the file as it is, and the
+// opening tells what is wrong with it, if anything.
+bool Mark(const QString& path, const QString& shown, int waitMs)
+{
+    if (WordFileLock::HoldWhileRunning(path, waitMs) != WordFileLock::Mark::ToolBusy)
+        return true;
+    StartFailure(shown, QStringLiteral("Le fichier de mots est en cours de modification par tamberlune-mots. "
+                                       "Attendez que tamberlune-mots ait terminé, puis relancez le programme."));
+    return false;
+}
+
 }  // namespace
+
+bool MarkWordFileOpen(const QString& path, int markWaitMs) { return Mark(path, path, markWaitMs); }
 
 QString StartWordFile() { return StartWordFile(FindProgramFolder(), UserDataFolder(), 10000); }
 
@@ -31,6 +45,7 @@ QString StartWordFile(const ProgramFolder& program, const QString& userDataFolde
         StartFailure(location.shown, reason);
         return QString();
     }
-    WordFileLock::HoldWhileRunning(location.path, markWaitMs);
+    if (!Mark(location.path, location.shown, markWaitMs))
+        return QString();
     return location.path;
 }

@@ -7,12 +7,18 @@
 
 #include <QString>
 
-// The path to open. When there is no word file and none can be made, shows
-// the start failure box (naming the path tried) and ends the program; the
-// empty text comes back only under a test's stand-in for that end.
+// The path to open. When there is no word file and none can be made, or
+// the word-list tool is changing it, shows the start failure box (naming
+// the path tried) and ends the program; the empty text comes back only
+// under a test's stand-in for that end.
 QString StartWordFile();
 
 // The same for a program in `program`, a user whose generic data folder is
 // `userDataFolder`, waiting at most `markWaitMs` for the word-list tool to
 // let the file go.
 QString StartWordFile(const ProgramFolder& program, const QString& userDataFolder, int markWaitMs);
+
+// Marks the word file at `path` as open, as the start does: a file made
+// anew under the same name is marked again. False when the program has
+// ended (only under a test's stand-in for that end does this return).
+bool MarkWordFileOpen(const QString& path, int markWaitMs = 10000);

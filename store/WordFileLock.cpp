@@ -1,5 +1,7 @@
 #include "WordFileLock.h"
 
+#include "StatementActivity.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -53,30 +55,56 @@ int OpenRegular(const QByteArray& name, int mode)
     return fd;
 }
 
+// Tells the windows that the start waits, as a statement waiting for a
+// lock does, and that it is over.
+class WaitSign {
+public:
+    WaitSign() = default;
+    WaitSign(const WaitSign&) = delete;
+    WaitSign& operator=(const WaitSign&) = delete;
+    ~WaitSign()
+    {
+        if (told_)
+            StatementActivity::Notify(StatementActivity::Event::Finished);
+    }
+    void Tell()
+    {
+        told_ = true;
+        StatementActivity::Notify(StatementActivity::Event::Waiting);
+    }
+
+private:
+    bool told_ = false;
+};
+
 }  // namespace
 
-bool HoldWhileRunning(const QString& path, int waitMs)
+Mark HoldWhileRunning(const QString& path, int waitMs)
 {
     const QByteArray name = QFile::encodeName(path);
     QElapsedTimer waited;
     waited.start();
+    WaitSign waiting;
     for (;;) {
         // Kept open for the life of the process: closing any handle of the
         // file would drop the engine's locks on it.
         const int fd = OpenRegular(name, O_RDONLY);
         if (fd < 0)
-            return false;
+            return Mark::None;
         struct flock lock = OneByte(F_RDLCK);
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
             if (StillNamed(fd, name))
-                return true;
+                return Mark::Held;
             ::close(fd);  // replaced meanwhile by the tool: mark the new file
             continue;
         }
         const int error = errno;
         ::close(fd);
-        if (!Busy(error) || waited.elapsed() >= waitMs)
-            return false;
+        if (!Busy(error))
+            return Mark::None;
+        if (waited.elapsed() >= waitMs)
+            return Mark::ToolBusy;
+        waiting.Tell();
         QThread::msleep(50);
     }
 }

@@ -14,10 +14,16 @@ namespace WordFileLock {
 // The byte locked: past the engine's lock bytes (0x40000000..0x400001FF).
 constexpr long long kInUseByte = 0x40001000;
 
+enum class Mark {
+    Held,      // marked as open until the process ends
+    ToolBusy,  // the tool was still changing the file when the wait ended
+    None,      // not marked: not a regular file, or it could not be opened or locked
+};
+
 // The program: marks `path` as open until the process ends. While the tool
-// is changing the file, waits for it (up to `waitMs`). False when the file
-// cannot be marked; the program then opens it all the same.
-bool HoldWhileRunning(const QString& path, int waitMs = 10000);
+// is changing the file, waits for it (up to `waitMs`), telling the windows
+// that it waits.
+Mark HoldWhileRunning(const QString& path, int waitMs = 10000);
 
 enum class Claim {
     Claimed,   // this process alone has the file

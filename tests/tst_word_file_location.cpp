@@ -316,12 +316,12 @@ private slots:
             // While the tool has the file, the program waits for it.
             QElapsedTimer waited;
             waited.start();
-            QVERIFY(!WordFileLock::HoldWhileRunning(db.Path(), 200));
+            QCOMPARE(WordFileLock::HoldWhileRunning(db.Path(), 200), WordFileLock::Mark::ToolBusy);
             QVERIFY(waited.elapsed() >= 200);
         }
         db.Open();
-        QVERIFY(WordFileLock::HoldWhileRunning(db.Path(), 0));
-        QVERIFY(WordFileLock::HoldWhileRunning(db.Path(), 0));  // a second copy of the program
+        QCOMPARE(WordFileLock::HoldWhileRunning(db.Path(), 0), WordFileLock::Mark::Held);
+        QCOMPARE(WordFileLock::HoldWhileRunning(db.Path(), 0), WordFileLock::Mark::Held);  // a second copy of the program
         {
             QFile other(db.Path());
             QVERIFY(other.open(QIODevice::ReadOnly));
@@ -335,20 +335,26 @@ private slots:
 
     // The start as the program makes it, from the folder of its executable
     // to the opened file: what sits there as BD.mdb is told at once, never
-    // waited for.
+    // waited for; a file that the word-list tool is changing is waited for,
+    // then the start ends saying so.
     void start_data()
     {
         QTest::addColumn<QString>("beside");  // "words", "fifo", "device"
-        QTest::addColumn<ADODB::ErrorKind>("kind");
-        QTest::newRow("a word file") << "words" << ADODB::ErrorKind::None;
-        QTest::newRow("a named pipe with no writer") << "fifo" << ADODB::ErrorKind::NotAFile;
-        QTest::newRow("a link to a device") << "device" << ADODB::ErrorKind::NotAFile;
+        QTest::addColumn<bool>("toolHasIt");
+        QTest::addColumn<ADODB::ErrorKind>("kind");  // of the opening
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a word file") << "words" << false << ADODB::ErrorKind::None << true;
+        QTest::newRow("a named pipe with no writer") << "fifo" << false << ADODB::ErrorKind::NotAFile << false;
+        QTest::newRow("a link to a device") << "device" << false << ADODB::ErrorKind::NotAFile << false;
+        QTest::newRow("changed by tamberlune-mots") << "words" << true << ADODB::ErrorKind::None << false;
     }
 
     void start()
     {
         QFETCH(QString, beside);
+        QFETCH(bool, toolHasIt);
         QFETCH(ADODB::ErrorKind, kind);
+        QFETCH(bool, opened);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("BD.mdb"));
         const TempDatabase words(SmallWordList());
@@ -358,26 +364,40 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         else
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        WordFileLock::ExclusiveClaim tool;
+        if (toolHasIt)
+            QCOMPARE(tool.Take(path), WordFileLock::Claim::Claimed);
         const ProgramFolder program = ProgramFolderOf(QFile::encodeName(dir.filePath(QStringLiteral("tamberlune"))),
                                                       QStringLiteral("essai"));
         ScriptedPrompter prompter;
+        ADODB::Err().Clear();
         QElapsedTimer timer;
         timer.start();
         const QString started = StartWordFile(program, dir.filePath(QStringLiteral("données")), 300);
         if (!started.isEmpty())
             BD_Access97_Lib::OpenDatabase(started);
         const int exitCode = prompter.Ended() ? prompter.ExitCode() : 0;
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
-        const bool opened = BD_Access97_Lib::IsOpen();
-        if (opened)
+        const qint64 took = timer.elapsed();
+        QVERIFY2(took < 2000, qPrintable(QString::number(took)));
+        QCOMPARE(took >= 300, toolHasIt);
+        const bool open = BD_Access97_Lib::IsOpen();
+        if (open)
             BD_Access97_Lib::CloseDatabase();
         BD_Access97_Lib::ReleaseConnection();
+        QCOMPARE(open, opened);
         QCOMPARE(ADODB::Err().Kind, kind);
-        QCOMPARE(opened, kind == ADODB::ErrorKind::None);
         QCOMPARE(exitCode, opened ? 0 : 1);
         QCOMPARE(prompter.Boxes().size(), opened ? 0 : 1);
-        if (!opened)
-            QCOMPARE(prompter.Boxes().first().title, QStringLiteral("Erreur"));
+        if (opened)
+            return;
+        const ScriptedPrompter::Box box = prompter.Boxes().first();
+        QCOMPARE(box.title, QStringLiteral("Erreur"));
+        QCOMPARE(box.flags, 48);
+        if (toolHasIt) {
+            QVERIFY(box.text.startsWith(StartFailureText(path, QString())));
+            QVERIFY2(box.text.contains(QStringLiteral("en cours de modification par tamberlune-mots")),
+                     qPrintable(box.text));
+        }
     }
 };
 

@@ -160,7 +160,7 @@ private slots:
         QFile::remove(dir_.filePath(QStringLiteral("sortie.txt")));
         const QString folder = QFileInfo(location_.path).path();
         if (setUp == QLatin1String("open"))
-            QVERIFY(WordFileLock::HoldWhileRunning(location_.path, 0));  // as the program does
+            QCOMPARE(WordFileLock::HoldWhileRunning(location_.path, 0), WordFileLock::Mark::Held);  // as the program does
         if (setUp == QLatin1String("no file"))
             QVERIFY(QFile::remove(location_.path));
         if (setUp == QLatin1String("garbage"))

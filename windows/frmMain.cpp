@@ -11,7 +11,6 @@
 #include "Twips.h"
 #include "WindowFont.h"
 #include "WindowPlacement.h"
-#include "WordFileLock.h"
 #include "frmGestionBD.h"
 
 #include <QApplication>
@@ -155,8 +154,8 @@ void frmMain::Form_Load(const QString& programDirectory)
         return;  // the program has ended
     // A converted file is a new file under the old name: it is marked as
     // open too.
-    if (OfferAccessConversion(path, this) && located)
-        WordFileLock::HoldWhileRunning(path);
+    if (OfferAccessConversion(path, this) && located && !MarkWordFileOpen(path))
+        return;  // the program has ended
     BD_Access97_Lib::OpenDatabase(path);
     BusyCursor::HandlerEnded();
 }
