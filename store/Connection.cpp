@@ -201,6 +201,16 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
 
 void Connection::OpenEngine(const QString& path, bool keep)
 {
+    sqlite3* db = OpenHandle(path, keep);
+    if (!db)
+        return;
+    db_ = db;
+    path_ = path;
+    guard_.Attach(db_, path_);
+}
+
+sqlite3* Connection::OpenHandle(const QString& path, bool keep)
+{
     sqlite3* db = nullptr;
     // The name is a plain file name, never a URI, and the file is never
     // created.
@@ -226,7 +236,7 @@ void Connection::OpenEngine(const QString& path, bool keep)
     if (!keep) {
         // Only looked at, for a provider version that is not on offer.
         sqlite3_close_v2(db);
-        return;
+        return nullptr;
     }
 
     // A rollback journal, synced at every commit: once a change is
@@ -237,9 +247,22 @@ void Connection::OpenEngine(const QString& path, bool keep)
     if (!sqlite3_db_readonly(db, "main"))
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return db;
+}
 
-    db_ = db;
-    path_ = path;
+void Connection::CheckFile()
+{
+    if (!guard_.Check())
+        return;
+    // Changed outside the connection: another program wrote it, or a copy
+    // was put over it. The file is read anew from its start, tables and
+    // all, through a new handle; the old one goes once the new one is open,
+    // so that a failure leaves the connection as it was. No transaction is
+    // open here, so the old handle holds no lock.
+    sqlite3* fresh = OpenHandle(path_, true);
+    cache_->Clear();
+    sqlite3_close_v2(db_);
+    db_ = fresh;
     guard_.Attach(db_, path_);
 }
 
@@ -281,6 +304,11 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
     if (!db_)
         Raise(adErrInvalidConnection, RecordsetSource(), QStringLiteral("La connexion n'est pas ouverte."));
 
+    // Outside a transaction each statement is one; a transaction was
+    // checked when it began.
+    if (depth_ == 0)
+        CheckFile();
+
     Cache::Entry* entry = cache_->Find(sql);
     if (!entry) {
         sqlite3_stmt* stmt = nullptr;
@@ -303,19 +331,17 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
     }
     sqlite3_stmt* stmt = entry->stmt;
 
-    // Outside a transaction each statement is one; a transaction was
-    // checked when it began.
-    if (depth_ == 0)
-        guard_.Check();
-
     struct ResetOnExit {
         sqlite3_stmt* stmt;
+        FileGuard* written;  // a statement that was its own transaction and may have written
         ~ResetOnExit()
         {
             sqlite3_reset(stmt);
             sqlite3_clear_bindings(stmt);
+            if (written)
+                written->Note();
         }
-    } reset{stmt};
+    } reset{stmt, depth_ == 0 && !sqlite3_stmt_readonly(stmt) ? &guard_ : nullptr};
 
     const int markers = sqlite3_bind_parameter_count(stmt);
     std::vector<QByteArray> bound;  // outlives the statement's use of it
@@ -412,7 +438,7 @@ void Connection::BeginTransaction()
         ++depth_;
         return;
     }
-    guard_.Check();
+    CheckFile();
     RunPlain("BEGIN IMMEDIATE");
     depth_ = 1;
 }
@@ -428,13 +454,16 @@ void Connection::CommitTransaction()
     depth_ = 0;
     const StatementSpan span(statementStart_, reported_);
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        guard_.Note();
         return;
+    }
     // Not written: nothing of it may stay, and the caller must not report
     // it done.
     const AdoError error = EngineError(db_, rc, path_);
     if (!sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    guard_.Note();
     Raise(error);
 }
 
@@ -446,6 +475,7 @@ void Connection::RollbackTransaction() noexcept
     if (db_ && !sqlite3_get_autocommit(db_)) {
         const StatementSpan span(statementStart_, reported_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        guard_.Note();
     }
 }
 

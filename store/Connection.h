@@ -71,6 +71,11 @@ private:
     struct Binding;
     // Opens and checks the file; keeps the handle only when `keep` is set.
     void OpenEngine(const QString& path, bool keep);
+    // A handle on the file, opened and checked; nullptr when not kept.
+    sqlite3* OpenHandle(const QString& path, bool keep);
+    // Before a statement or transaction of its own: the guard's check, and
+    // the file opened anew when it changed outside the connection.
+    void CheckFile();
     ResultRows Run(const QString& sql, const Binding& binding);
     // A statement of the layer's own, such as BEGIN.
     void RunPlain(const char* sql);

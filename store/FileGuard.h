@@ -12,6 +12,12 @@
 // So before each transaction the guard checks that the path still names the
 // file opened and that it still holds a database, and has the engine forget
 // the pages it kept, so that it reads the file as it is now.
+//
+// The engine also keeps where each table starts, for as long as the
+// schema's own counter in the header stays the same, and a copy may keep
+// that counter while its tables lie elsewhere. So the guard notes the
+// file's header as the connection last left it; when it differs, the file
+// was changed outside the connection, which must then open it anew.
 
 #include <QString>
 
@@ -26,17 +32,24 @@ public:
     void Detach();
 
     // Raises FileGone when the path names another file or none, or the
-    // file no longer holds a database; else drops the engine's pages.
-    void Check();
+    // file no longer holds a database; else drops the engine's pages, and
+    // tells whether the file changed since the connection last left it.
+    bool Check();
+    // Notes the header as the connection leaves the file, after its own
+    // changes.
+    void Note() noexcept;
 
 private:
-    // Whether the path still names the file opened, and it is a database.
-    bool StillOurs() const;
+    static constexpr int kHeaderSize = 100;
+    // The header, read through the engine's own handle on the file.
+    bool ReadHeader(char* header) const;
 
     sqlite3* db_ = nullptr;
     QString path_;
     unsigned long long device_ = 0;
     unsigned long long inode_ = 0;
+    char seen_[kHeaderSize] = {};
+    bool noted_ = false;
 };
 
 }  // namespace ADODB

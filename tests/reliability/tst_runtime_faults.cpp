@@ -375,21 +375,41 @@ private slots:
     // same change counter and size as the file it replaces.
     void restoredWithCopy_data()
     {
-        QTest::addColumn<bool>("sameCounter");
-        QTest::newRow("backup taken before the last addition") << false;
-        QTest::newRow("other list with the same change counter and size") << true;
+        QTest::addColumn<QString>("backup");
+        QTest::newRow("backup taken before the last addition") << "earlier";
+        QTest::newRow("other list with the same change counter and size") << "same counter";
+        // The engine keeps where each table starts while the schema's own
+        // counter stays the same.
+        QTest::newRow("other layout, same schema cookie") << "other layout";
     }
 
     void restoredWithCopy()
     {
-        QFETCH(bool, sameCounter);
+        QFETCH(QString, backup);
+        const bool sameCounter = backup == QLatin1String("same counter");
+        const bool otherLayout = backup == QLatin1String("other layout");
         TempDatabase db(SmallWordList());
         db.Open();
         QCOMPARE(AddWord(QStringLiteral("Avant"), Nom).outcome, AddOutcome::Added);
         QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
         QTemporaryDir elsewhere;
         const QString backupPath = elsewhere.filePath(QStringLiteral("sauvegarde.mdb"));
-        QVERIFY(QFile::copy(db.Path(), backupPath));
+        if (otherLayout) {
+            // Another table first, and one index more, so that the word
+            // table and its indexes start on other pages.
+            QString sql = QStringLiteral("CREATE TABLE Notes (Texte TEXT);") + WordTable::CreateLayout()
+                + QStringLiteral("CREATE INDEX idxMot ON tblMots (Mot);");
+            for (const ListedWord& word : SmallWordList())
+                sql += QStringLiteral("INSERT INTO tblMots (Mot, IDType) VALUES ('%1', %2);").arg(word.word).arg(word.type);
+            const quint32 cookie = qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(db.Bytes().constData()) + 40);
+            sql += QStringLiteral("PRAGMA schema_version = %1;").arg(cookie);
+            sqlite3* other = nullptr;
+            QCOMPARE(sqlite3_open(backupPath.toUtf8().constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        } else {
+            QVERIFY(QFile::copy(db.Path(), backupPath));
+        }
         if (sameCounter) {
             // One commit in the copy, one in the open file: the same counter.
             sqlite3* other = nullptr;
@@ -400,12 +420,14 @@ private slots:
             sqlite3_close(other);
         }
         QCOMPARE(AddWord(QStringLiteral("Perdu"), Nom).outcome, AddOutcome::Added);
-        const QByteArray backup = Contents(backupPath);
+        const QByteArray restored = Contents(backupPath);
         if (sameCounter) {
-            QCOMPARE(ChangeCounter(backup), ChangeCounter(db.Bytes()));
-            QCOMPARE(backup.size(), db.Bytes().size());
+            QCOMPARE(ChangeCounter(restored), ChangeCounter(db.Bytes()));
+            QCOMPARE(restored.size(), db.Bytes().size());
         }
-        QVERIFY(WriteFile(db.Path(), backup));
+        if (otherLayout)
+            QCOMPARE(restored.mid(40, 4), db.Bytes().mid(40, 4));
+        QVERIFY(WriteFile(db.Path(), restored));
 
         QCOMPARE(AddWord(QStringLiteral("Nouveau"), Nom).outcome, AddOutcome::Added);
         QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
@@ -417,7 +439,8 @@ private slots:
         QStringList expected;
         for (const ListedWord& word : SmallWordList())
             expected << word.word;
-        expected << QStringLiteral("Avant");
+        if (!otherLayout)
+            expected << QStringLiteral("Avant");
         if (sameCounter)
             expected << QStringLiteral("Sauvé");
         expected << QStringLiteral("Nouveau");
