@@ -48,7 +48,7 @@ QString SentenceGenerator::PickWord(qint16 wordType)
         rs.MoveNext();
     }
 
-    RunQuery(WordTable::MarkUsed(lastKey));
+    BD_Access97_Lib::RunKeyed(WordTable::MarkUsedForm(), lastKey, &WordTable::MarkUsed);
     rs.Close();
     return lastWord;
 }

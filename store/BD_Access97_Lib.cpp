@@ -3,7 +3,6 @@
 #include "AdoError.h"
 #include "Connection.h"
 #include "Prompter.h"
-#include "WordTable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -90,12 +89,6 @@ ADODB::Recordset RunQuery(const QString& sql)
 {
     if (statementObserver)
         statementObserver(sql);
-    // The draw marks a word used thousands of times in a batch, each time
-    // with another key: one prepared form serves them all.
-    QString form;
-    qint64 key = 0;
-    if (WordTable::KeyedForm(sql, form, key))
-        return ADODB::Recordset::FromRows(ActiveConnection().Execute(form, key));
     ADODB::Recordset rs;
     rs.Open(sql, ActiveConnection(), ADODB::adOpenStatic, ADODB::adLockOptimistic, ADODB::adCmdUnspecified);
     return rs;
@@ -109,6 +102,13 @@ ADODB::Recordset RunQuery(const QString& sql, const QStringList& parameters)
     rs.Open(sql, ActiveConnection(), parameters, ADODB::adOpenStatic, ADODB::adLockOptimistic,
             ADODB::adCmdUnspecified);
     return rs;
+}
+
+ADODB::Recordset RunKeyed(const QString& form, qint32 key, QString (*textOf)(qint32))
+{
+    if (statementObserver)
+        statementObserver(textOf(key));
+    return ADODB::Recordset::FromRows(ActiveConnection().Execute(form, key));
 }
 
 void CloseDatabase() { ActiveConnection().Close(); }

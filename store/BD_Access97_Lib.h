@@ -29,6 +29,10 @@ QString TryConnect(const QString& path, const QString& version);
 ADODB::Recordset RunQuery(const QString& sql);
 // The same, with one text value bound to each '?' marker, in order.
 ADODB::Recordset RunQuery(const QString& sql, const QStringList& parameters);
+// Runs `form`, whose one marker takes the whole number `key`; the
+// statement observer is told the statement with the key written in,
+// `textOf(key)`.
+ADODB::Recordset RunKeyed(const QString& form, qint32 key, QString (*textOf)(qint32));
 
 void CloseDatabase();
 
@@ -40,7 +44,8 @@ void RollbackTransaction() noexcept;
 // Whether the connection is open now.
 bool IsOpen();
 
-// Called with the text of every statement that RunQuery is about to run;
+// Called with the text of every statement that RunQuery or RunKeyed is
+// about to run;
 // an empty function stops it. For tests and measurements.
 void SetStatementObserver(std::function<void(const QString& sql)> observer);
 

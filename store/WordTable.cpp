@@ -31,29 +31,10 @@ qint32 KeyOf(const ADODB::Value& id)
 
 QString MarkUsed(qint32 id) { return MarkUsedPiece() + QString::number(id); }
 
-bool KeyedForm(const QString& sql, QString& form, qint64& key)
+const QString& MarkUsedForm()
 {
-    static const QString piece = MarkUsedPiece();
-    static const QString keyed = piece + QStringLiteral("?1");
-    const qsizetype digits = sql.size() - piece.size();
-    if (digits < 1 || digits > 10 || !sql.startsWith(piece))
-        return false;
-    // Plain decimal digits, as MarkUsed writes them.
-    const QChar* digit = sql.constData() + piece.size();
-    if (digits > 1 && *digit == QLatin1Char('0'))
-        return false;
-    qint64 value = 0;
-    for (qsizetype i = 0; i < digits; ++i) {
-        const char16_t c = digit[i].unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        value = value * 10 + (c - u'0');
-    }
-    if (value > 2147483647)
-        return false;
-    key = value;
-    form = keyed;
-    return true;
+    static const QString form = MarkUsedPiece() + QStringLiteral("?1");
+    return form;
 }
 
 QString MarkAllAvailable() { return QStringLiteral("Update tblMots SET Disponible = 1"); }

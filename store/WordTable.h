@@ -18,9 +18,10 @@ QString SelectAvailable(qint16 wordType);
 qint32 KeyOf(const ADODB::Value& id);
 // Marks the word with this key used.
 QString MarkUsed(qint32 id);
-// When `sql` is a MarkUsed statement: the same with a marker in place of
-// the key, and the key.
-bool KeyedForm(const QString& sql, QString& form, qint64& key);
+// The same with one marker in place of the key: the draw marks a word used
+// thousands of times in a batch, each time with another key, and one
+// prepared form serves them all.
+const QString& MarkUsedForm();
 // Marks every word available.
 QString MarkAllAvailable();
 // The ID of the rows holding the word (one '?' marker) with this type.

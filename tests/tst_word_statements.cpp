@@ -7,6 +7,7 @@
 #include "ExpectedTexts.h"
 #include "StatementActivity.h"
 #include "ScriptedPrompter.h"
+#include "StatementLog.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
 #include "WriteTransaction.h"
@@ -91,11 +92,21 @@ private slots:
         QVERIFY(!rs.IsOpen());
     }
 
+    // The draw's marking runs one prepared form with the key bound, and is
+    // told to the observer with the key written in.
     void markUsedAndReset()
     {
-        ADODB::Recordset update = RunQuery(WordTable::MarkUsed(14));
+        ADODB::Recordset update;
+        {
+            const StatementLog log;
+            update = BD_Access97_Lib::RunKeyed(WordTable::MarkUsedForm(), 14, &WordTable::MarkUsed);
+            QCOMPARE(log.statements, QStringList{QStringLiteral("Update tblMots SET Disponible = 0 Where ID = 14")});
+        }
         QVERIFY(!update.IsOpen());  // a statement that changes rows comes back closed
+        QCOMPARE(update.RecordsAffected(), 1);
         QCOMPARE(RunQuery(WordTable::SelectAvailable(Verbe)).RecordCount(), 2);
+        QCOMPARE(RunQuery(WordTable::MarkUsed(13)).RecordsAffected(), 1);  // the same as plain text
+        QCOMPARE(RunQuery(WordTable::SelectAvailable(Verbe)).RecordCount(), 1);
         RunQuery(WordTable::MarkAllAvailable());
         QCOMPARE(RunQuery(WordTable::SelectAvailable(Verbe)).RecordCount(), 3);
         for (const StoredRow& row : db_->Rows())
