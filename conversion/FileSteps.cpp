@@ -1,6 +1,7 @@
 #include "FileSteps.h"
 
 #include "FileProbe.h"
+#include "FileReplace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,20 +85,15 @@ NameResult AddName(const QString& from, const QString& to)
 
 NameResult RenameNoReplace(const QString& from, const QString& to)
 {
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
-                    RENAME_NOREPLACE)
-        == 0)
+    switch (RenameWithoutReplacing(from, to)) {
+    case Renamed::Done:
         return NameResult::Done;
-    if (errno == EEXIST)
+    case Renamed::Taken:
         return NameResult::Taken;
-    if (errno != EINVAL && errno != ENOSYS)
-        return NameResult::Failed;
-#endif
-    // Where the system cannot refuse by itself, the check comes just before.
-    if (QFileInfo::exists(to))
-        return NameResult::Taken;
-    return QFile::rename(from, to) ? NameResult::Done : NameResult::Failed;
+    case Renamed::Failed:
+        break;
+    }
+    return NameResult::Failed;
 }
 
 bool ReplaceInOneStep(const QString& from, const QString& to)

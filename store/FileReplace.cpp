@@ -139,6 +139,22 @@ QString TemporaryNameBeside(const QString& target)
     }
 }
 
+Renamed RenameWithoutReplacing(const QString& from, const QString& to)
+{
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, Bytes(from).constData(), AT_FDCWD, Bytes(to).constData(), RENAME_NOREPLACE) == 0)
+        return Renamed::Done;
+    if (errno == EEXIST)
+        return Renamed::Taken;
+    if (errno != EINVAL && errno != ENOSYS)
+        return Renamed::Failed;
+#endif
+    struct stat st {};
+    if (::lstat(Bytes(to).constData(), &st) == 0)
+        return Renamed::Taken;
+    return ::rename(Bytes(from).constData(), Bytes(to).constData()) == 0 ? Renamed::Done : Renamed::Failed;
+}
+
 bool CopyIntoPlace(const QString& source, const QString& target, QString* error)
 {
     const QString built = TemporaryNameBeside(target);
@@ -153,16 +169,22 @@ bool CopyIntoPlace(const QString& source, const QString& target, QString* error)
     // engine would apply them to the new one.
     for (const QString& journal : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         ::unlink(Bytes(target + journal).constData());
-    // A hard link makes the name appear only if it is still free.
+    // A hard link, or else a rename that replaces nothing, makes the name
+    // appear only if it is still free.
     if (::link(Bytes(built).constData(), Bytes(target).constData()) == 0) {
         ::unlink(Bytes(built).constData());
     } else if (errno == EEXIST) {
         ::unlink(Bytes(built).constData());
         return true;
-    } else if (::rename(Bytes(built).constData(), Bytes(target).constData()) != 0) {
+    } else {
+        const Renamed renamed = RenameWithoutReplacing(built, target);
         const int number = errno;
-        ::unlink(Bytes(built).constData());
-        return Fail(error, QStringLiteral("Impossible de créer %1").arg(target), number);
+        if (renamed != Renamed::Done)
+            ::unlink(Bytes(built).constData());
+        if (renamed == Renamed::Taken)
+            return true;
+        if (renamed == Renamed::Failed)
+            return Fail(error, QStringLiteral("Impossible de créer %1").arg(target), number);
     }
     return SyncFolderOf(target, error);
 }

@@ -31,6 +31,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(Renamed)
+
 namespace {
 
 QByteArray Content(const QString& path)
@@ -331,6 +333,39 @@ private slots:
         db.Exec(QStringLiteral("INSERT INTO tblMots (Mot, IDType) VALUES ('Essai', 1)"));
         QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
         QCOMPARE(claim.Take(db.Folder() + QStringLiteral("/absent.mdb")), WordFileLock::Claim::Missing);
+    }
+
+    // A file put in place under a name never replaces what another process
+    // put there a moment before, even where there are no hard links.
+    void renameWithoutReplacing_data()
+    {
+        QTest::addColumn<QString>("there");  // "", "file", "dangling link"
+        QTest::addColumn<Renamed>("result");
+        QTest::newRow("name free") << "" << Renamed::Done;
+        QTest::newRow("a file there") << "file" << Renamed::Taken;
+        QTest::newRow("a link to nothing there") << "dangling link" << Renamed::Taken;
+    }
+
+    void renameWithoutReplacing()
+    {
+        QFETCH(QString, there);
+        QFETCH(Renamed, result);
+        QTemporaryDir dir;
+        const QString from = dir.filePath(QStringLiteral(".BD.mdb.tmp"));
+        const QString to = dir.filePath(QStringLiteral("BD.mdb"));
+        Write(from, "nouveau");
+        if (there == QLatin1String("file"))
+            Write(to, "déjà là");
+        else if (!there.isEmpty())
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("absent")), to));
+        QCOMPARE(RenameWithoutReplacing(from, to), result);
+        if (result == Renamed::Done) {
+            QVERIFY(!QFileInfo::exists(from));
+            QCOMPARE(Content(to), QByteArray("nouveau"));
+        } else {
+            QCOMPARE(Content(from), QByteArray("nouveau"));
+            QCOMPARE(Content(to), there == QLatin1String("file") ? QByteArray("déjà là") : QByteArray());
+        }
     }
 
     // The start as the program makes it, from the folder of its executable
