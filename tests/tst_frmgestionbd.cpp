@@ -5,6 +5,7 @@
 #include "BD_Access97_Lib.h"
 #include "EngineErrors.h"
 #include "ScriptedPrompter.h"
+#include "TabWalk.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
 #include "frmGestionBD.h"
@@ -123,12 +124,22 @@ private slots:
         // The three options are one group.
         Get<QRadioButton>("optVerbe")->click();
         QVERIFY(!Get<QRadioButton>("optNom")->isChecked() && !Get<QRadioButton>("optAdjectif")->isChecked());
-        // Tab order from the word: check box, Ajouter, Fermer, Vider.
-        QCOMPARE(Get<QLineEdit>("txtMot")->nextInFocusChain(), static_cast<QWidget*>(Get<QCheckBox>("chkResetMot")));
-        QCOMPARE(Get<QCheckBox>("chkResetMot")->nextInFocusChain(), static_cast<QWidget*>(Get<QPushButton>("cmdAjouter")));
+        // The order of the Tab key: tabWalk.
         // Every caption is whole.
         for (QAbstractButton* button : window_->findChildren<QAbstractButton*>())
             QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(), qPrintable(button->objectName()));
+    }
+
+    // The Tab key as the user presses it, from the word: the check box,
+    // Ajouter, Fermer, Vider, then each of the three options in turn (the
+    // toolkit gives the focus to each, the selected one or not), and back
+    // to the word. The frames, the label and the status bar take none.
+    void tabWalk()
+    {
+        Get<QRadioButton>("optAdjectif")->click();
+        QCOMPARE(TabWalk(window_.get(), Get<QLineEdit>("txtMot"), 8), (QStringList{"chkResetMot", "cmdAjouter", "cmdFermer", "cmdViderBD", "optNom", "optAdjectif",
+                                      "optVerbe", "txtMot"}));
+        QVERIFY(Get<QRadioButton>("optAdjectif")->isChecked());  // moving the focus selects nothing
     }
 
     // What a screen reader hears for each control.

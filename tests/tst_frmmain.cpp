@@ -7,6 +7,7 @@
 #include "ScriptedPrompter.h"
 #include "StatementActivity.h"
 #include "StatementLog.h"
+#include "TabWalk.h"
 #include "TempDatabase.h"
 #include "TestClasses.h"
 #include "WordTable.h"
@@ -113,8 +114,9 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(flags & Qt::WindowCloseButtonHint);
 
-        // Tab order: count, button, sentences.
+        // Tab order: count, button, sentences, and round again.
         QCOMPARE(Count()->nextInFocusChain(), static_cast<QWidget*>(Generate()));
+        QCOMPARE(TabWalk(window_.get(), Count(), 3), (QStringList{"cmdGenerer", "txtPhrases", "txtNbGenere"}));
 
         const QList<QAction*> menus = window_->menuBar()->actions();
         QCOMPARE(menus.size(), 2);
