@@ -1,4 +1,5 @@
-// Tamberlune: random French sentences from a word list kept beside the program.
+// Tamberlune: random French sentences from a word list, kept beside the
+// program or in the user's own data folder.
 
 #include "ProgramStart.h"
 

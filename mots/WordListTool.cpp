@@ -94,8 +94,6 @@ struct Tool {
                         .arg(location.shown, SystemErrorText(errno)));
     }
 
-    // Folds the file's write-ahead journal into it, so that the file stands
-    // alone.
     // Settles whatever a journal beside the file still holds: a change cut
     // short is rolled back, and a file left in write-ahead mode is folded
     // back into a plain one, so that the old list stands whole on its own
