@@ -37,57 +37,47 @@ app_pid=""
 echo "the Fermer menu ended the program"
 [[ ! -e "$work/ailleurs/BD.mdb" ]] || fail "a BD.mdb appeared in the working directory"
 
+# Starts the copy of the program in the folder $1 and expects only its
+# "Erreur" box, within $2 tenths of a second, then its end with a failure
+# status once the box is closed. $3 names the case in the messages.
+error_box_then_end() {
+  local folder="$1" tries="$2" case="$3" box="" status
+  (cd "$work/ailleurs" && exec "$folder/tamberlune") &
+  app_pid=$!
+  for _ in $(seq "$tries"); do
+    [[ -z "$(visible "Tamberlune generator")" ]] || fail "$case: the main window was shown"
+    box="$(visible "Erreur")"
+    [[ -n "$box" ]] && break
+    kill -0 "$app_pid" 2>/dev/null || fail "$case: the program ended without its box"
+    sleep 0.1
+  done
+  [[ -n "$box" ]] || fail "$case: the Erreur box did not appear in time"
+  echo "$case: the Erreur box $box appeared"
+  xdotool windowfocus --sync "$box" || true
+  sleep 0.3
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 100); do
+    [[ -z "$(visible "Tamberlune generator")" ]] || fail "$case: the main window was shown after the box"
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "$case: the program did not end after its box"
+  reap
+  [[ $status -ne 0 ]] || fail "$case: the program ended with status 0 after failing to open its database"
+  echo "$case: the program ended after its box, with status $status"
+}
+
 # 2. Beside no database.
 bare="$work/sans base"
 mkdir -p "$bare"
 cp "$program" "$bare/tamberlune"
-(cd "$work/ailleurs" && exec "$bare/tamberlune") &
-app_pid=$!
-box=""
-for _ in $(seq 200); do
-  [[ -z "$(visible "Tamberlune generator")" ]] || fail "the main window was shown"
-  box="$(visible "Erreur")"
-  [[ -n "$box" ]] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended without its box"
-  sleep 0.1
-done
-[[ -n "$box" ]] || fail "the Erreur box did not appear"
-echo "the Erreur box $box appeared"
-xdotool windowfocus --sync "$box" || true
-sleep 0.3
-xdotool key --clearmodifiers Return
-for _ in $(seq 100); do
-  [[ -z "$(visible "Tamberlune generator")" ]] || fail "the main window was shown after the box"
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after its box"
-reap
-[[ $status -ne 0 ]] || fail "the program ended with status 0 after failing to open its database"
+error_box_then_end "$bare" 200 "beside no database"
 [[ ! -e "$bare/BD.mdb" ]] || fail "a BD.mdb was created"
-echo "the program ended after its box, with status $status"
 
-# 3. Beside a named pipe that no program writes into.
+# 3. Beside a named pipe that no program writes into: the box within 2 s.
 piped="$work/tube"
 mkdir -p "$piped"
 cp "$program" "$piped/tamberlune"
 mkfifo "$piped/BD.mdb"
-(cd "$work/ailleurs" && exec "$piped/tamberlune") &
-app_pid=$!
-box=""
-for _ in $(seq 20); do
-  box="$(visible "Erreur")"
-  [[ -n "$box" ]] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended without its box beside a pipe"
-  sleep 0.1
-done
-[[ -n "$box" ]] || fail "beside a pipe, the Erreur box did not appear within 2 s"
-[[ -z "$(visible "Tamberlune generator")" ]] || fail "beside a pipe, the main window was shown"
-echo "beside a pipe, the Erreur box $box appeared"
-xdotool windowfocus --sync "$box" || true
-sleep 0.3
-xdotool key --clearmodifiers Return
-wait_for_exit "$app_pid" 10 || fail "beside a pipe, the program did not end after its box"
-wait "$app_pid" || true
-app_pid=""
+error_box_then_end "$piped" 20 "beside a pipe"
 echo "PASS"
