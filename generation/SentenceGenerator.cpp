@@ -55,13 +55,21 @@ QString SentenceGenerator::PickWord(qint16 wordType)
 
 QString SentenceGenerator::MakeSentence()
 {
+    QString sentence;
+    AppendSentence(sentence);
+    return sentence;
+}
+
+void SentenceGenerator::AppendSentence(QString& text)
+{
     const QString noun1 = PickWord(Nom);
     const QString noun2 = PickWord(Nom);
     const QString adjective1 = PickWord(Adjectif);
     const QString adjective2 = PickWord(Adjectif);
     const QString verb = PickWord(Verbe);
     const QChar space(QLatin1Char(' '));
-    return noun1 + space + adjective1 + space + verb + space + noun2 + space + adjective2;
+    text.append(noun1).append(space).append(adjective1).append(space).append(verb).append(space).append(noun2)
+        .append(space).append(adjective2);
 }
 
 QString SentenceGenerator::GenerateSentences(const QString& countText, const BatchProgress& progress)
@@ -82,11 +90,9 @@ QString SentenceGenerator::GenerateSentences(const QString& countText, const Bat
 
     QString batch;
     for (qint16 counter = 1; counter <= count; ++counter) {
-        const QString sentence = MakeSentence();
-        if (batch.isEmpty())
-            batch = sentence;
-        else
-            batch += QStringLiteral("\r\n") + sentence;
+        if (counter > 1)
+            batch.append(QLatin1String("\r\n"));
+        AppendSentence(batch);
         if (progress && !progress(counter, count))
             throw BatchCancelled();
     }

@@ -29,5 +29,8 @@ public:
     QString GenerateSentences(const QString& countText, const BatchProgress& progress = {});
 
 private:
+    // MakeSentence, written at the end of `text`.
+    void AppendSentence(QString& text);
+
     RandomSource random_;
 };
