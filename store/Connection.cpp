@@ -57,9 +57,10 @@ void Tell(Event event) noexcept
 
 }  // namespace
 
-// The connection's prepared statements, most recently used first. The
-// program runs few distinct texts again and again (the three selections of
-// the draw above all), so a handful of entries saves most preparing.
+// The connection's prepared statements; the one used least recently
+// makes room for a new one. The program runs few distinct texts again and
+// again (the three selections of the draw above all), so a handful of
+// entries saves most preparing.
 struct Connection::Cache {
     static constexpr size_t kCapacity = 10;
     struct Entry {
@@ -67,8 +68,10 @@ struct Connection::Cache {
         sqlite3_stmt* stmt;
         int lastRows;       // rows it gave the last time it ran
         QStringList names;  // of its columns, once it has run
+        quint64 lastUse;    // the `uses` count when it was last found
     };
     std::vector<Entry> entries;
+    quint64 uses = 0;
 
     ~Cache() { Clear(); }
     void Clear()
@@ -80,25 +83,59 @@ struct Connection::Cache {
 
     Entry* Find(const QString& sql)
     {
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].sql == sql) {
-                if (i != 0)
-                    std::rotate(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(i),
-                                entries.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-                return &entries.front();
-            }
+        // The texts the program runs most are built once and handed over
+        // again and again: the very same text is found without reading it.
+        for (Entry& entry : entries) {
+            if (entry.sql.constData() == sql.constData() && entry.sql.size() == sql.size())
+                return Used(entry);
+        }
+        for (Entry& entry : entries) {
+            if (entry.sql == sql)
+                return Used(entry);
         }
         return nullptr;
+    }
+
+    Entry* Used(Entry& entry)
+    {
+        entry.lastUse = ++uses;
+        return &entry;
+    }
+
+    // A text not found: prepared, checked and kept.
+    Q_NEVER_INLINE Entry& Prepare(sqlite3* db, const QString& sql, const QString& path)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
+        if (rc != SQLITE_OK)
+            RaiseEngineError(db, rc, path);
+        if (!stmt)
+            Raise(adErrInvalidArgument, RecordsetSource(), QStringLiteral("L'instruction est vide."));
+        // One statement per call: anything after it but blanks and a ';' is
+        // refused.
+        for (const char* rest = tail; rest && *rest; ++rest) {
+            if (*rest != ' ' && *rest != ';' && *rest != '\n' && *rest != '\r' && *rest != '\t') {
+                sqlite3_finalize(stmt);
+                Raise(adErrInvalidArgument, RecordsetSource(),
+                      QStringLiteral("Le texte contient plus d'une instruction."));
+            }
+        }
+        return Add(sql, stmt);
     }
 
     Entry& Add(const QString& sql, sqlite3_stmt* stmt)
     {
         if (entries.size() >= kCapacity) {
-            sqlite3_finalize(entries.back().stmt);
-            entries.pop_back();
+            const auto oldest = std::min_element(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+                return a.lastUse < b.lastUse;
+            });
+            sqlite3_finalize(oldest->stmt);
+            entries.erase(oldest);
         }
-        entries.insert(entries.begin(), Entry{sql, stmt, 0, {}});
-        return entries.front();
+        entries.push_back(Entry{sql, stmt, 0, {}, 0});
+        return *Used(entries.back());
     }
 };
 
@@ -110,12 +147,24 @@ struct Connection::Binding {
 
 namespace {
 
+// A statement whose start is not taken yet. Most statements end before
+// the engine first calls back, and reading the clock for each of them
+// would cost a good part of a short statement: the first call back, for
+// a wait or for progress, takes it instead.
+constexpr Clock::time_point kNotStarted = Clock::time_point::min();
+
+void TakeStart(Clock::time_point& start, Clock::time_point now)
+{
+    if (start == kNotStarted)
+        start = now;
+}
+
 // The span of one statement: what it tells the windows ends with it.
 class StatementSpan {
 public:
     StatementSpan(Clock::time_point& start, bool& reported) : reported_(reported)
     {
-        start = Clock::now();
+        start = kNotStarted;
         reported_ = false;
     }
     ~StatementSpan()
@@ -299,6 +348,23 @@ ResultRows Connection::Execute(const QString& sql, qint64 number)
     return Run(sql, binding);
 }
 
+void Connection::BindTexts(sqlite3_stmt* stmt, int markers, const QStringList* texts, std::vector<QByteArray>& bound)
+{
+    const int given = texts ? static_cast<int>(texts->size()) : 0;
+    if (markers != given)
+        Raise(adErrInvalidArgument, RecordsetSource(),
+              QStringLiteral("L'instruction attend %1 valeur(s), %2 donnée(s).").arg(markers).arg(given));
+    bound.reserve(static_cast<size_t>(given));
+    for (int i = 0; i < given; ++i) {
+        bound.push_back(texts->at(i).toUtf8());
+        const QByteArray& value = bound.back();
+        const int rc = sqlite3_bind_text(stmt, i + 1, value.constData(), static_cast<int>(value.size()),
+                                         SQLITE_STATIC);
+        if (rc != SQLITE_OK)
+            RaiseEngineError(db_, rc, path_);
+    }
+}
+
 ResultRows Connection::Run(const QString& sql, const Binding& binding)
 {
     if (!db_)
@@ -310,65 +376,39 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
         CheckFile();
 
     Cache::Entry* entry = cache_->Find(sql);
-    if (!entry) {
-        sqlite3_stmt* stmt = nullptr;
-        const char* tail = nullptr;
-        const QByteArray text = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
-        if (rc != SQLITE_OK)
-            RaiseEngineError(db_, rc, path_);
-        if (!stmt)
-            Raise(adErrInvalidArgument, RecordsetSource(), QStringLiteral("L'instruction est vide."));
-        // One statement per call: anything after it but blanks and a ';' is
-        // refused.
-        for (const char* rest = tail; rest && *rest; ++rest) {
-            if (*rest != ' ' && *rest != ';' && *rest != '\n' && *rest != '\r' && *rest != '\t') {
-                sqlite3_finalize(stmt);
-                Raise(adErrInvalidArgument, RecordsetSource(), QStringLiteral("Le texte contient plus d'une instruction."));
-            }
-        }
-        entry = &cache_->Add(sql, stmt);
-    }
+    if (!entry)
+        entry = &cache_->Prepare(db_, sql, path_);
     sqlite3_stmt* stmt = entry->stmt;
 
     struct ResetOnExit {
         sqlite3_stmt* stmt;
+        int markers;
         FileGuard* written;  // a statement that was its own transaction and may have written
         ~ResetOnExit()
         {
             sqlite3_reset(stmt);
-            sqlite3_clear_bindings(stmt);
+            if (markers > 0)
+                sqlite3_clear_bindings(stmt);
             if (written)
                 written->Note();
         }
-    } reset{stmt, depth_ == 0 && !sqlite3_stmt_readonly(stmt) ? &guard_ : nullptr};
+    } reset{stmt, sqlite3_bind_parameter_count(stmt),
+            depth_ == 0 && !sqlite3_stmt_readonly(stmt) ? &guard_ : nullptr};
 
-    const int markers = sqlite3_bind_parameter_count(stmt);
+    const int markers = reset.markers;
     std::vector<QByteArray> bound;  // outlives the statement's use of it
     if (binding.hasNumber) {
         if (markers != 1)
             Raise(adErrInvalidArgument, RecordsetSource(),
                   QStringLiteral("L'instruction attend %1 valeur(s), 1 donnée(s).").arg(markers));
         sqlite3_bind_int64(stmt, 1, binding.number);
-    } else {
-        const int given = binding.texts ? static_cast<int>(binding.texts->size()) : 0;
-        if (markers != given)
-            Raise(adErrInvalidArgument, RecordsetSource(),
-                  QStringLiteral("L'instruction attend %1 valeur(s), %2 donnée(s).").arg(markers).arg(given));
-        bound.reserve(static_cast<size_t>(given));
-        for (int i = 0; i < given; ++i) {
-            bound.push_back(binding.texts->at(i).toUtf8());
-            const QByteArray& value = bound.back();
-            const int rc = sqlite3_bind_text(stmt, i + 1, value.constData(), static_cast<int>(value.size()),
-                                             SQLITE_STATIC);
-            if (rc != SQLITE_OK)
-                RaiseEngineError(db_, rc, path_);
-        }
+    } else if (markers > 0 || (binding.texts && !binding.texts->isEmpty())) {
+        BindTexts(stmt, markers, binding.texts, bound);
     }
 
     const StatementSpan span(statementStart_, reported_);
-    ResultRows result;
     const int columns = sqlite3_column_count(stmt);
+    ResultRows result = columns > 0 ? ResultRows::Spare() : ResultRows();
     // As many rows as the last time this statement ran, as a first guess.
     result.cells.reserve(static_cast<size_t>(entry->lastRows) * static_cast<size_t>(columns));
     int rows = 0;
@@ -380,28 +420,35 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
             RaiseEngineError(db_, rc, path_);
         ++rows;
         for (int c = 0; c < columns; ++c) {
-            ResultRows::Cell cell{ValueKind::Null, 0, 0.0, 0, 0};
-            switch (sqlite3_column_type(stmt, c)) {
+            // The value is read at once on this thread, while the row is
+            // current: each column is looked up once, not once for its type
+            // and again for its content.
+            sqlite3_value* value = sqlite3_column_value(stmt, c);
+            ResultRows::Cell& cell = result.cells.emplace_back();
+            cell.size = 0;
+            switch (sqlite3_value_type(value)) {
             case SQLITE_INTEGER:
                 cell.kind = ValueKind::Integer;
-                cell.integer = sqlite3_column_int64(stmt, c);
+                cell.integer = sqlite3_value_int64(value);
                 break;
             case SQLITE_FLOAT:
                 cell.kind = ValueKind::Real;
-                cell.real = sqlite3_column_double(stmt, c);
+                cell.real = sqlite3_value_double(value);
                 break;
             case SQLITE_NULL:
+                cell.kind = ValueKind::Null;
+                cell.integer = 0;
                 break;
             default: {
                 cell.kind = ValueKind::Text;
-                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                cell.size = sqlite3_column_bytes(stmt, c);
-                cell.offset = static_cast<int>(result.text.size());
-                result.text.append(bytes, cell.size);
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                cell.size = sqlite3_value_bytes(value);
+                cell.offset = result.text.size();
+                if (cell.size > 0)
+                    result.text.append(bytes, static_cast<size_t>(cell.size));
                 break;
             }
             }
-            result.cells.push_back(cell);
         }
     }
     entry->lastRows = rows;
@@ -483,6 +530,7 @@ int Connection::OnBusy(void* self, int attempt)
 {
     auto* connection = static_cast<Connection*>(self);
     const auto now = Clock::now();
+    TakeStart(connection->statementStart_, now);
     if (attempt == 0)
         connection->waitStart_ = now;
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - connection->waitStart_);
@@ -501,6 +549,7 @@ int Connection::OnProgress(void* self)
 {
     auto* connection = static_cast<Connection*>(self);
     const auto now = Clock::now();
+    TakeStart(connection->statementStart_, now);
     if (now - connection->statementStart_ >= kLongStatement && now - connection->lastRunning_ >= kRunningInterval) {
         connection->lastRunning_ = now;
         connection->reported_ = true;

@@ -14,8 +14,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ADODB {
 
@@ -77,6 +79,10 @@ private:
     // the file opened anew when it changed outside the connection.
     void CheckFile();
     ResultRows Run(const QString& sql, const Binding& binding);
+    // One text to each marker; `bound` keeps the texts while the statement
+    // runs.
+    Q_NEVER_INLINE void BindTexts(sqlite3_stmt* stmt, int markers, const QStringList* texts,
+                                  std::vector<QByteArray>& bound);
     // A statement of the layer's own, such as BEGIN.
     void RunPlain(const char* sql);
     static int OnBusy(void* self, int attempt);
@@ -89,8 +95,9 @@ private:
     int depth_ = 0;
     std::chrono::milliseconds waitLimit_{5000};
     std::optional<AdoError> busyVerdict_;
-    // The statement now running: when it began, when it last told that it
-    // runs, whether it told anything.
+    // The statement now running: when it began (taken at the engine's
+    // first call back), when it last told that it runs, whether it told
+    // anything.
     std::chrono::steady_clock::time_point statementStart_{};
     std::chrono::steady_clock::time_point lastRunning_{};
     std::chrono::steady_clock::time_point waitStart_{};

@@ -90,7 +90,12 @@ int FieldCollection::Count() const
     return owner_->rows_.columns;
 }
 
-Recordset::~Recordset() = default;
+// Rows are held only while the recordset is open.
+Recordset::~Recordset()
+{
+    if (open_)
+        ResultRows::Recycle(rows_);
+}
 
 Recordset::Recordset(Recordset&& other) noexcept
     : open_(other.open_), position_(other.position_), affected_(other.affected_), rows_(std::move(other.rows_))
@@ -101,9 +106,12 @@ Recordset::Recordset(Recordset&& other) noexcept
 Recordset& Recordset::operator=(Recordset&& other) noexcept
 {
     if (this != &other) {
+        const bool held = open_;
         open_ = other.open_;
         position_ = other.position_;
         affected_ = other.affected_;
+        if (held)
+            ResultRows::Recycle(rows_);
         rows_ = std::move(other.rows_);
         other.open_ = false;
     }
@@ -144,20 +152,21 @@ Recordset Recordset::FromRows(ResultRows rows)
     return rs;
 }
 
-void Recordset::Take(ResultRows rows)
+void Recordset::Take(ResultRows&& rows)
 {
     affected_ = rows.affected;
     position_ = 0;
     // A statement that changes rows is done, and the recordset stays closed.
     open_ = rows.columns > 0;
-    rows_ = open_ ? std::move(rows) : ResultRows();
+    if (open_)
+        rows_ = std::move(rows);
 }
 
 void Recordset::Close()
 {
     RequireOpen();
     open_ = false;
-    rows_ = ResultRows();
+    ResultRows::Recycle(rows_);
     position_ = 0;
 }
 
@@ -199,7 +208,7 @@ Value Recordset::CellValue(int column) const
     value.integer_ = cell.integer;
     value.real_ = cell.real;
     if (cell.kind == Value::Kind::Text)
-        value.text_ = QString::fromUtf8(rows_.text.constData() + cell.offset, cell.size);
+        value.text_ = QString::fromUtf8(rows_.text.data() + cell.offset, cell.size);
     return value;
 }
 

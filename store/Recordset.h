@@ -4,7 +4,6 @@
 
 #include "ResultRows.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -105,7 +104,8 @@ private:
     void RequireOpen() const;
     void Run(const QString& source, Connection& connection, const QStringList* parameters, int cursorType,
              int lockType);
-    void Take(ResultRows rows);
+    // On a recordset that is not open.
+    void Take(ResultRows&& rows);
     ADODB::Value CellValue(int column) const;
 
     bool open_ = false;

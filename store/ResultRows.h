@@ -2,23 +2,25 @@
 // The whole result of one statement, as the connection hands it over: the
 // column names and every row's values.
 
-#include <QByteArray>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <string>
 #include <vector>
 
 namespace ADODB {
 
-enum class ValueKind { Null, Integer, Real, Text };
+enum class ValueKind : unsigned char { Null, Integer, Real, Text };
 
 struct ResultRows {
     struct Cell {
         ValueKind kind;
-        qint64 integer;
-        double real;
-        int offset;  // of the text in `text`
-        int size;
+        int size;  // of a text, in bytes
+        union {
+            qint64 integer;
+            double real;
+            size_t offset;  // of a text in `text`
+        };
     };
 
     int columns = 0;   // 0 for a statement that changes rows
@@ -26,7 +28,16 @@ struct ResultRows {
     int affected = 0;  // rows changed, for a statement that changes rows
     QStringList names;
     std::vector<Cell> cells;  // row by row
-    QByteArray text;          // the texts of all cells, one after another
+    std::string text;         // the texts of all cells, one after another
+
+    // An empty result. Its buffers are those of a result given back by
+    // Recycle, when there is one: the draw reads thousands of results of
+    // about the same size, one after another, and need not allocate for
+    // each.
+    static ResultRows Spare();
+    // Gives the result's buffers back for the next Spare. Leaves `used`
+    // empty.
+    static void Recycle(ResultRows& used) noexcept;
 };
 
 }  // namespace ADODB
