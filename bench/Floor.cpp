@@ -75,7 +75,8 @@ std::string Floor::Generate(int sentences)
 
 std::string Floor::Pick(int type)
 {
-    const std::string select = "Select Mot, id from tblMots Where Disponible = true AND IDType = " + std::to_string(type);
+    const std::string select =
+        "Select Mot, id from tblMots Where Disponible = true AND IDType = " + std::to_string(type);
     sqlite3_stmt* stmt = Prepared(select);
     keys_.clear();
     words_.clear();

@@ -6,8 +6,8 @@
 
 struct ProgramRun {
     double ms = 0;
-    QString text;         // what reached the text box (lines joined by LF)
-    long statements = -1; // counted only when asked
+    QString text;          // what reached the text box (lines joined by LF)
+    long statements = -1;  // counted only when asked
 };
 
 // SentenceGenerator::GenerateSentences with a seeded random source, then

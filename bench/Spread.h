@@ -5,8 +5,8 @@
 
 struct Spread {
     double median = 0;
-    double low = 0;   // the smallest
-    double high = 0;  // the largest
+    double low = 0;         // the smallest
+    double high = 0;        // the largest
     double q1 = 0, q3 = 0;  // the quartiles
 };
 

@@ -59,9 +59,8 @@ std::vector<ListedWord> GeneratedWords(int perType)
 {
     std::vector<ListedWord> words;
     words.reserve(static_cast<size_t>(perType) * 3);
-    const std::pair<qint16, QString> stems[] = {{Nom, QStringLiteral("fenêtre")},
-                                                {Adjectif, QStringLiteral("élégant")},
-                                                {Verbe, QStringLiteral("répète")}};
+    const std::pair<qint16, QString> stems[] = {
+        {Nom, QStringLiteral("fenêtre")}, {Adjectif, QStringLiteral("élégant")}, {Verbe, QStringLiteral("répète")}};
     for (const auto& [type, stem] : stems)
         for (int i = 0; i < perType; ++i)
             words.push_back({type, stem + QString::number(i)});

@@ -46,8 +46,8 @@ Figures Measure(int repeats, const std::function<void()>& prepare, const std::fu
 
 void Print(const char* what, const Figures& f, const char* unit = "ms", double scale = 1.0)
 {
-    std::printf("%-44s best %9.3f %s, median %9.3f %s, worst %9.3f %s\n", what, f.best * scale, unit,
-                f.median * scale, unit, f.worst * scale, unit);
+    std::printf("%-44s best %9.3f %s, median %9.3f %s, worst %9.3f %s\n", what, f.best * scale, unit, f.median * scale,
+                unit, f.worst * scale, unit);
 }
 
 }  // namespace
@@ -69,20 +69,24 @@ int main(int argc, char* argv[])
         if (!ConvertInPlace(db, report) || report.words.Kept() != 3000)
             ++failures;
     });
-    const Figures read = Measure(repeats, [] {}, [&] {
-        if (ReadAccessWords(kFixture).rows.size() != 3000)
-            ++failures;
-    });
+    const Figures read = Measure(
+        repeats, [] {},
+        [&] {
+            if (ReadAccessWords(kFixture).rows.size() != 3000)
+                ++failures;
+        });
 
     // A start on an SQLite word file only probes its first bytes.
     place();
     QFile::remove(db);
     QString error;
     CreateWordFile(db, {{1, QStringLiteral("Chat")}}, &error);
-    const Figures probe = Measure(repeats * 50, [] {}, [&] {
-        if (ADODB::ProbeFile(db) != ADODB::FileKind::SQLite)
-            ++failures;
-    });
+    const Figures probe = Measure(
+        repeats * 50, [] {},
+        [&] {
+            if (ADODB::ProbeFile(db) != ADODB::FileKind::SQLite)
+                ++failures;
+        });
 
     std::printf("Access word list of 3000 words, %d runs each\n", repeats);
     Print("conversion in place (read, write, sync)", convert);

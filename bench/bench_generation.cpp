@@ -147,8 +147,8 @@ bool RunCase(const Case& c, const std::vector<ListedWord>& words, const QTempora
                 if (!fault.isEmpty())
                     faults << QStringLiteral("%1: %2").arg(QLatin1String(name), fault);
             }
-            std::printf("%-13s %-10s %6d sentences: %s\n", qPrintable(WordsLabel(c)), LayoutName(c.layout),
-                        c.sentences, faults.isEmpty() ? "ok" : "FAULT");
+            std::printf("%-13s %-10s %6d sentences: %s\n", qPrintable(WordsLabel(c)), LayoutName(c.layout), c.sentences,
+                        faults.isEmpty() ? "ok" : "FAULT");
             for (const QString& fault : faults)
                 std::printf("    %s\n", qPrintable(fault));
             if (!faults.isEmpty())
@@ -170,8 +170,8 @@ bool RunCase(const Case& c, const std::vector<ListedWord>& words, const QTempora
     const Spread a = SpreadOf(autoMs), t = SpreadOf(txMs), b = SpreadOf(batchMs), w = SpreadOf(windowMs);
     const Spread rb = SpreadOf(batchRatio), rw = SpreadOf(windowRatio), ra = SpreadOf(autoRatio);
     std::printf("%-12s %-10s %6d %3d | %9.2f %9.2f %9.2f %9.2f | %5.2f [%4.2f-%4.2f] %5.2f [%4.2f-%4.2f] %5.2f\n",
-                qPrintable(WordsLabel(c)), LayoutName(c.layout), c.sentences, c.repeats, a.median, t.median,
-                b.median, w.median, rb.median, rb.low, rb.high, rw.median, rw.low, rw.high, ra.median);
+                qPrintable(WordsLabel(c)), LayoutName(c.layout), c.sentences, c.repeats, a.median, t.median, b.median,
+                w.median, rb.median, rb.low, rb.high, rw.median, rw.low, rw.high, ra.median);
     std::fflush(stdout);
     return true;
 }

@@ -113,9 +113,10 @@ bool FailedStep(ConversionReport& report, const QString& building = QString())
     report.detail = FileSteps::LastSystemError();
     if (!building.isEmpty())
         RemoveWithJournal(building);
-    return Fail(report, error == EACCES || error == EPERM || error == EROFS ? ConversionOutcome::FolderNotWritable
-                        : error == ENOSPC                                  ? ConversionOutcome::DiskFull
-                                                                           : ConversionOutcome::WriteFailed);
+    return Fail(report,
+                error == EACCES || error == EPERM || error == EROFS ? ConversionOutcome::FolderNotWritable
+                    : error == ENOSPC                               ? ConversionOutcome::DiskFull
+                                                                    : ConversionOutcome::WriteFailed);
 }
 
 }  // namespace

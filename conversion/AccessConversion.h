@@ -11,12 +11,12 @@
 
 enum class ConversionOutcome {
     Converted,
-    AlreadyConverted,   // another copy of the program converted the file meanwhile
-    NotAccess,          // the file is no Access file
-    Unreadable,         // protected by a password, or damaged
+    AlreadyConverted,  // another copy of the program converted the file meanwhile
+    NotAccess,         // the file is no Access file
+    Unreadable,        // protected by a password, or damaged
     NoWordTable,
     MissingColumn,
-    TargetExists,       // a file is already where the new one would go
+    TargetExists,  // a file is already where the new one would go
     FolderNotWritable,
     DiskFull,
     WriteFailed,
@@ -32,8 +32,8 @@ struct ConversionReport {
     QStringList tables;  // the tables found when tblMots is not there
     QString missingColumn;
     bool hadDisponible = true;
-    QString detail;      // the system's own words for a failure to write
-    WordSelection words; // what was kept and what was left out
+    QString detail;       // the system's own words for a failure to write
+    WordSelection words;  // what was kept and what was left out
 
     bool Succeeded() const { return outcome == ConversionOutcome::Converted; }
 };

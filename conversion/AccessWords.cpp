@@ -40,10 +40,7 @@ bool SetTextCodePages(MdbHandle* mdb)
     return mdb->iconv_in != reinterpret_cast<iconv_t>(-1) && mdb->iconv_out != reinterpret_cast<iconv_t>(-1);
 }
 
-QString Utf8(const char* text, int length)
-{
-    return length > 0 ? QString::fromUtf8(text, length) : QString();
-}
+QString Utf8(const char* text, int length) { return length > 0 ? QString::fromUtf8(text, length) : QString(); }
 
 bool WholeNumber(const QString& text, qint64& value)
 {
@@ -116,8 +113,8 @@ AccessWordTable ReadWithLibrary(const QString& path)
     for (unsigned i = 0; i < table->num_cols; ++i) {
         const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
         for (const auto& [columnName, bound] : wanted) {
-            if (bound->number == 0 && QString::fromUtf8(column->name).compare(QLatin1String(columnName),
-                                                                               Qt::CaseInsensitive) == 0)
+            if (bound->number == 0
+                && QString::fromUtf8(column->name).compare(QLatin1String(columnName), Qt::CaseInsensitive) == 0)
                 bound->number = static_cast<int>(i) + 1;
         }
     }
@@ -180,7 +177,8 @@ bool Deserialised(const QByteArray& bytes, AccessWordTable& table)
     qint32 outcome = 0, jetVersion = 0;
     quint64 rows = 0;
     in >> outcome >> jetVersion >> table.tables >> table.missingColumn >> table.hasDisponible >> rows;
-    if (in.status() != QDataStream::Ok || outcome < 0 || outcome > static_cast<qint32>(AccessReadOutcome::MissingColumn))
+    if (in.status() != QDataStream::Ok || outcome < 0
+        || outcome > static_cast<qint32>(AccessReadOutcome::MissingColumn))
         return false;
     table.outcome = static_cast<AccessReadOutcome>(outcome);
     table.jetVersion = jetVersion;

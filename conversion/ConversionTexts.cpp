@@ -29,8 +29,8 @@ QString TableList(const QStringList& tables)
     QString text = (tables.size() == 1 ? QStringLiteral("Table trouvée : ") : QStringLiteral("Tables trouvées : "))
         + named.join(QStringLiteral(", "));
     if (tables.size() > kTablesNamed)
-        text += QStringLiteral(" et ") + Count(tables.size() - kTablesNamed, QStringLiteral("autre"),
-                                               QStringLiteral("autres"));
+        text += QStringLiteral(" et ")
+            + Count(tables.size() - kTablesNamed, QStringLiteral("autre"), QStringLiteral("autres"));
     return text + QLatin1Char('.');
 }
 
@@ -103,7 +103,8 @@ QString ConversionProblem(const ConversionReport& report)
         break;
     case ConversionOutcome::NoWordTable:
         text = QStringLiteral("Le fichier Access ") + access
-            + QStringLiteral(" ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une liste de mots de Tamberlune.")
+            + QStringLiteral(
+                   " ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une liste de mots de Tamberlune.")
             + kBreak + TableList(report.tables);
         break;
     case ConversionOutcome::MissingColumn:

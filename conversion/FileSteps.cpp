@@ -109,8 +109,8 @@ NameResult CopyWhole(const QString& from, const QString& to, const QString& thro
 {
     QFile::remove(through);
     const NameResult result = !QFile::copy(from, through) ? NameResult::Failed
-        : SyncFile(through)                                ? RenameNoReplace(through, to)
-                                                           : NameResult::Failed;
+        : SyncFile(through)                               ? RenameNoReplace(through, to)
+                                                          : NameResult::Failed;
     if (result != NameResult::Done) {
         // The system's error tells why; the clean-up must not replace it.
         const int error = errno;
@@ -136,8 +136,8 @@ bool SameFile(const QString& a, const QString& b)
 {
 #ifndef _WIN32
     unsigned long long deviceA = 0, inodeA = 0, deviceB = 0, inodeB = 0;
-    return ADODB::FileIdentity(a, deviceA, inodeA) && ADODB::FileIdentity(b, deviceB, inodeB)
-        && deviceA == deviceB && inodeA == inodeB;
+    return ADODB::FileIdentity(a, deviceA, inodeA) && ADODB::FileIdentity(b, deviceB, inodeB) && deviceA == deviceB
+        && inodeA == inodeB;
 #else
     return QFileInfo(a) == QFileInfo(b);
 #endif

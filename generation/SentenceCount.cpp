@@ -34,7 +34,8 @@ qint16 ReadSentenceCount(const QString& countText)
     // The plain notation with a '.' is read too, unless the user's own
     // notation gives the '.' another meaning ("1.000" is a thousand in
     // German, and must not pass for one).
-    const bool plainAlso = regional.decimalPoint() != QLatin1String(".") && regional.groupSeparator() != QLatin1String(".");
+    const bool plainAlso =
+        regional.decimalPoint() != QLatin1String(".") && regional.groupSeparator() != QLatin1String(".");
     if (!ReadNumber(regional, text, value) && !(plainAlso && ReadNumber(QLocale::c(), text, value)))
         throw CountTextError();
     if (!std::isfinite(value))

@@ -68,8 +68,15 @@ void SentenceGenerator::AppendSentence(QString& text)
     const QString adjective2 = PickWord(Adjectif);
     const QString verb = PickWord(Verbe);
     const QChar space(QLatin1Char(' '));
-    text.append(noun1).append(space).append(adjective1).append(space).append(verb).append(space).append(noun2)
-        .append(space).append(adjective2);
+    text.append(noun1)
+        .append(space)
+        .append(adjective1)
+        .append(space)
+        .append(verb)
+        .append(space)
+        .append(noun2)
+        .append(space)
+        .append(adjective2);
 }
 
 QString SentenceGenerator::GenerateSentences(const QString& countText, const BatchProgress& progress)

@@ -11,10 +11,7 @@ namespace {
 
 qint32 Compte(const ADODB::Recordset& rs) { return rs.Fields().Item(QStringLiteral("Compte")).Value().toInt32(); }
 
-QString CountText(std::optional<qint32> count)
-{
-    return count ? QString::number(*count) : QStringLiteral("?");
-}
+QString CountText(std::optional<qint32> count) { return count ? QString::number(*count) : QStringLiteral("?"); }
 
 }  // namespace
 

@@ -37,11 +37,11 @@ QString WholeCharacters(const QString& text)
 bool IsLineBreak(QChar c)
 {
     switch (c.unicode()) {
-    case 0x0A:  // line feed
-    case 0x0B:  // vertical tab
-    case 0x0C:  // form feed
-    case 0x0D:  // carriage return
-    case 0x85:  // next line
+    case 0x0A:    // line feed
+    case 0x0B:    // vertical tab
+    case 0x0C:    // form feed
+    case 0x0D:    // carriage return
+    case 0x85:    // next line
     case 0x2028:  // line separator
     case 0x2029:  // paragraph separator
         return true;

@@ -29,22 +29,21 @@ QString Lines(QString text) { return text.replace(QStringLiteral("\r\n"), QStrin
 
 QString Usage()
 {
-    return QStringLiteral(
-        "Utilisation : tamberlune-mots COMMANDE [FICHIER]\n"
-        "\n"
-        "Commandes :\n"
-        "  chemin              affiche le chemin du fichier des mots\n"
-        "  restaurer           remet la liste de départ ; l'ancienne liste est gardée\n"
-        "                      dans BD.mdb.sauvegarde-N\n"
-        "  remplacer FICHIER   remplace la liste par celle du fichier texte (une ligne\n"
-        "                      par mot : type, tabulation, mot ; type 1 nom, 2 adjectif,\n"
-        "                      3 verbe) ; l'ancienne liste est gardée de même\n"
-        "  exporter FICHIER    écrit la liste dans un fichier texte de ce format\n"
-        "  convertir FICHIER   remplace la liste par les mots d'un fichier Access (.mdb),\n"
-        "                      qui n'est que lu ; l'ancienne liste est gardée de même\n"
-        "\n"
-        "« - » comme FICHIER désigne l'entrée ou la sortie standard.\n"
-        "Tamberlune doit être fermé (sauf pour « chemin »).\n");
+    return QStringLiteral("Utilisation : tamberlune-mots COMMANDE [FICHIER]\n"
+                          "\n"
+                          "Commandes :\n"
+                          "  chemin              affiche le chemin du fichier des mots\n"
+                          "  restaurer           remet la liste de départ ; l'ancienne liste est gardée\n"
+                          "                      dans BD.mdb.sauvegarde-N\n"
+                          "  remplacer FICHIER   remplace la liste par celle du fichier texte (une ligne\n"
+                          "                      par mot : type, tabulation, mot ; type 1 nom, 2 adjectif,\n"
+                          "                      3 verbe) ; l'ancienne liste est gardée de même\n"
+                          "  exporter FICHIER    écrit la liste dans un fichier texte de ce format\n"
+                          "  convertir FICHIER   remplace la liste par les mots d'un fichier Access (.mdb),\n"
+                          "                      qui n'est que lu ; l'ancienne liste est gardée de même\n"
+                          "\n"
+                          "« - » comme FICHIER désigne l'entrée ou la sortie standard.\n"
+                          "Tamberlune doit être fermé (sauf pour « chemin »).\n");
 }
 
 struct Tool {
@@ -62,10 +61,11 @@ struct Tool {
 
     int InUse()
     {
-        return Fail(ExitInUse, QStringLiteral("le fichier des mots %1 est ouvert par Tamberlune (ou par un autre "
-                                              "tamberlune-mots). Fermez le programme, puis recommencez. Rien n'a "
-                                              "été changé.")
-                                   .arg(location.shown));
+        return Fail(ExitInUse,
+                    QStringLiteral("le fichier des mots %1 est ouvert par Tamberlune (ou par un autre "
+                                   "tamberlune-mots). Fermez le programme, puis recommencez. Rien n'a "
+                                   "été changé.")
+                        .arg(location.shown));
     }
 
     // Takes the file for this run alone; returns ExitDone or the refusal.
@@ -124,9 +124,10 @@ struct Tool {
         if (missing && !QDir().mkpath(folder))
             return Fail(ExitCannotWrite, QStringLiteral("impossible de créer le dossier %1.").arg(folder));
         if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-            return Fail(ExitCannotWrite, QStringLiteral("le dossier %1 n'est pas accessible en écriture : %2. Rien "
-                                                        "n'a été changé.")
-                                             .arg(folder, SystemErrorText(errno)));
+            return Fail(ExitCannotWrite,
+                        QStringLiteral("le dossier %1 n'est pas accessible en écriture : %2. Rien "
+                                       "n'a été changé.")
+                            .arg(folder, SystemErrorText(errno)));
         const QString built = TemporaryNameBeside(location.path);
         QString done;
         if (const int refused = build(built, done); refused != ExitDone) {
@@ -140,9 +141,9 @@ struct Tool {
             backup = NextBackupName(location.path);
             if (!KeepUnderSecondName(location.path, backup, &error)) {
                 QFile::remove(built);
-                return Fail(ExitCannotWrite,
-                            QStringLiteral("impossible de garder l'ancienne liste : %1. Rien n'a été changé.")
-                                .arg(error));
+                return Fail(
+                    ExitCannotWrite,
+                    QStringLiteral("impossible de garder l'ancienne liste : %1. Rien n'a été changé.").arg(error));
             }
         }
         if (!MoveIntoPlace(built, location.path, &error)) {
@@ -162,8 +163,9 @@ struct Tool {
         return PutList([&](const QString& built, QString& done) {
             QString error;
             if (!CreateWordFile(built, words, &error))
-                return Fail(ExitCannotWrite,
-                            QStringLiteral("impossible d'écrire la nouvelle liste : %1. Rien n'a été changé.").arg(error));
+                return Fail(
+                    ExitCannotWrite,
+                    QStringLiteral("impossible d'écrire la nouvelle liste : %1. Rien n'a été changé.").arg(error));
             done = what.arg(location.shown).arg(words.size());
             return int(ExitDone);
         });
@@ -173,8 +175,9 @@ struct Tool {
     int Convert(const QString& source)
     {
         if (::access(QFile::encodeName(source).constData(), R_OK) != 0)
-            return Fail(ExitBadAccessFile,
-                        QStringLiteral("impossible de lire %1 : %2. Rien n'a été changé.").arg(source, SystemErrorText(errno)));
+            return Fail(
+                ExitBadAccessFile,
+                QStringLiteral("impossible de lire %1 : %2. Rien n'a été changé.").arg(source, SystemErrorText(errno)));
         if (ADODB::ProbeFile(source) != ADODB::FileKind::Access)
             return Fail(ExitBadAccessFile,
                         QStringLiteral("%1 n'est pas un fichier Access. Rien n'a été changé.").arg(source));
@@ -182,7 +185,8 @@ struct Tool {
             ConversionReport report;
             if (!ConvertAccessFile(source, built, report)) {
                 const bool unreadable = report.outcome == ConversionOutcome::NotAccess
-                    || report.outcome == ConversionOutcome::Unreadable || report.outcome == ConversionOutcome::NoWordTable
+                    || report.outcome == ConversionOutcome::Unreadable
+                    || report.outcome == ConversionOutcome::NoWordTable
                     || report.outcome == ConversionOutcome::MissingColumn;
                 return Fail(unreadable ? ExitBadAccessFile : ExitCannotWrite,
                             Lines(ConversionProblem(report)) + QStringLiteral("\nRien n'a été changé."));
@@ -193,7 +197,10 @@ struct Tool {
         });
     }
 
-    int Restore() { return PutWords(BuiltInStarterList(), QStringLiteral("Liste de départ remise dans %1 (%2 mots).")); }
+    int Restore()
+    {
+        return PutWords(BuiltInStarterList(), QStringLiteral("Liste de départ remise dans %1 (%2 mots)."));
+    }
 
     int Replace(const QString& source)
     {
@@ -203,8 +210,9 @@ struct Tool {
         if (source != QLatin1String("-")) {
             file.setFileName(source);
             if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-                return Fail(ExitBadList, QStringLiteral("impossible de lire %1 : %2. Rien n'a été changé.")
-                                             .arg(source, file.errorString()));
+                return Fail(
+                    ExitBadList,
+                    QStringLiteral("impossible de lire %1 : %2. Rien n'a été changé.").arg(source, file.errorString()));
             fromFile.setDevice(&file);
             fromFile.setEncoding(QStringConverter::Utf8);
             text = &fromFile;
@@ -224,10 +232,11 @@ struct Tool {
             if (kind == ListLine::Word)
                 word.word = NormaliseWord(word.word);
             if (kind == ListLine::Malformed || word.word.isEmpty())
-                return Fail(ExitBadList, QStringLiteral("%1, ligne %2 : attendu un type (1 nom, 2 adjectif, 3 "
-                                                        "verbe), une tabulation, puis un mot. Rien n'a été changé.")
-                                             .arg(named)
-                                             .arg(lineNumber));
+                return Fail(ExitBadList,
+                            QStringLiteral("%1, ligne %2 : attendu un type (1 nom, 2 adjectif, 3 "
+                                           "verbe), une tabulation, puis un mot. Rien n'a été changé.")
+                                .arg(named)
+                                .arg(lineNumber));
             const QString key = QString::number(word.type) + QLatin1Char('\t') + word.word;
             if (seen.contains(key)) {
                 ++repeated;
@@ -266,10 +275,12 @@ struct Tool {
         while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             const QString word = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
                                                    sqlite3_column_bytes(stmt, 1));
-            if (word.contains(QLatin1Char('\t')) || word.contains(QLatin1Char('\n')) || word.contains(QLatin1Char('\r')))
-                err << kTool << QStringLiteral(" : le mot « %1 » contient une tabulation ou un saut de ligne ; il est "
-                                               "écrit tel quel.\n")
-                                    .arg(word);
+            if (word.contains(QLatin1Char('\t')) || word.contains(QLatin1Char('\n'))
+                || word.contains(QLatin1Char('\r')))
+                err << kTool
+                    << QStringLiteral(" : le mot « %1 » contient une tabulation ou un saut de ligne ; il est "
+                                      "écrit tel quel.\n")
+                           .arg(word);
             lines += QString::number(sqlite3_column_int(stmt, 0)) + QLatin1Char('\t') + word + QLatin1Char('\n');
             ++count;
         }
@@ -326,8 +337,8 @@ QString NextBackupName(const QString& path)
     }
 }
 
-int RunWordListTool(const QStringList& arguments, const WordFileLocation& location, QTextStream& in,
-                    QTextStream& out, QTextStream& err)
+int RunWordListTool(const QStringList& arguments, const WordFileLocation& location, QTextStream& in, QTextStream& out,
+                    QTextStream& err)
 {
     Tool tool{location, in, out, err};
     const QString command = arguments.value(0);
@@ -356,9 +367,10 @@ int RunWordListTool(const QStringList& arguments, const WordFileLocation& locati
         return tool.Export(arguments[1]);
     if (command == QLatin1String("convertir") && count == 2)
         return tool.Convert(arguments[1]);
-    tool.Fail(ExitUsage, command.isEmpty() ? QStringLiteral("une commande est attendue.")
-                                           : QStringLiteral("commande ou arguments inconnus : %1.")
-                                                 .arg(arguments.join(QLatin1Char(' '))));
+    tool.Fail(ExitUsage,
+              command.isEmpty()
+                  ? QStringLiteral("une commande est attendue.")
+                  : QStringLiteral("commande ou arguments inconnus : %1.").arg(arguments.join(QLatin1Char(' '))));
     err << Usage();
     err.flush();
     return ExitUsage;

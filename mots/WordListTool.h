@@ -11,19 +11,19 @@
 // What the tool ends with, for scripts.
 enum ToolExit : int {
     ExitDone = 0,
-    ExitUsage = 1,        // unknown command, or wrong arguments
-    ExitInUse = 2,        // Tamberlune (or another run of the tool) has the word file open
-    ExitNoWordFile = 3,   // no word file, and nothing to make one from
-    ExitBadList = 4,      // the text file cannot be read, or a line of it is wrong
-    ExitBadWordFile = 5,  // the word file cannot be read as a word list
-    ExitCannotWrite = 6,  // the word file or its folder cannot be written
+    ExitUsage = 1,          // unknown command, or wrong arguments
+    ExitInUse = 2,          // Tamberlune (or another run of the tool) has the word file open
+    ExitNoWordFile = 3,     // no word file, and nothing to make one from
+    ExitBadList = 4,        // the text file cannot be read, or a line of it is wrong
+    ExitBadWordFile = 5,    // the word file cannot be read as a word list
+    ExitCannotWrite = 6,    // the word file or its folder cannot be written
     ExitBadAccessFile = 7,  // the Access file cannot be read, or holds no word list
 };
 
 // Runs one command (the arguments after the tool's name) on the word file
 // at `location`. `in` is read for a list given as "-".
-int RunWordListTool(const QStringList& arguments, const WordFileLocation& location, QTextStream& in,
-                    QTextStream& out, QTextStream& err);
+int RunWordListTool(const QStringList& arguments, const WordFileLocation& location, QTextStream& in, QTextStream& out,
+                    QTextStream& err);
 
 // The starter list of words, as built into the tool.
 std::vector<struct ListedWord> BuiltInStarterList();

@@ -39,8 +39,8 @@ void Raise(const AdoError& error)
 
 QString UserText(const AdoError& error)
 {
-    return error.Description() + QStringLiteral("\r\n\r\n(") + error.Source()
-        + QStringLiteral(", erreur ") + QString::number(error.Number()) + QStringLiteral(")");
+    return error.Description() + QStringLiteral("\r\n\r\n(") + error.Source() + QStringLiteral(", erreur ")
+        + QString::number(error.Number()) + QStringLiteral(")");
 }
 
 }  // namespace ADODB

@@ -28,20 +28,20 @@ enum ErrorNumber : long {
 // What went wrong, for code to act on.
 enum class ErrorKind {
     None,
-    Usage,             // the layer used the wrong way (closed object, no row, ...)
-    Engine,            // any other refusal of the engine
-    Missing,           // no file at the path
-    Folder,            // the path names a folder
-    NotAFile,          // a pipe, socket or device
-    Unreadable,        // no right to read the file
-    PathTooLong,       // longer than the engine takes
+    Usage,        // the layer used the wrong way (closed object, no row, ...)
+    Engine,       // any other refusal of the engine
+    Missing,      // no file at the path
+    Folder,       // the path names a folder
+    NotAFile,     // a pipe, socket or device
+    Unreadable,   // no right to read the file
+    PathTooLong,  // longer than the engine takes
     NotADatabase,
-    AccessFile,        // an Access (Jet) file
+    AccessFile,  // an Access (Jet) file
     ProviderNotFound,
-    Busy,              // another program holds the file
-    ReadOnly,          // the file cannot be written
-    ReadOnlyFolder,    // the file's folder cannot be written
-    FileGone,          // deleted, moved or replaced while open
+    Busy,            // another program holds the file
+    ReadOnly,        // the file cannot be written
+    ReadOnlyFolder,  // the file's folder cannot be written
+    FileGone,        // deleted, moved or replaced while open
     Damaged,
     DiskFull,
     InputOutput,
@@ -49,8 +49,8 @@ enum class ErrorKind {
     TooBig,
     MissingTable,
     MissingColumn,
-    Layout,            // a column of the table is not as the program needs it
-    Duplicate,         // the word is stored with this type already
+    Layout,     // a column of the table is not as the program needs it
+    Duplicate,  // the word is stored with this type already
 };
 
 // The last-error record.

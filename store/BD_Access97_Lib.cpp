@@ -48,8 +48,7 @@ void OpenDatabase(const QString& path)
     if (lastResult.isEmpty())
         return;
 
-    MsgBox(QStringLiteral("Impossible d'ouvrir la base de données: ") + path + QStringLiteral("\r\n\r\n")
-               + lastResult,
+    MsgBox(QStringLiteral("Impossible d'ouvrir la base de données: ") + path + QStringLiteral("\r\n\r\n") + lastResult,
            vbExclamation, QStringLiteral("Erreur"));
     EndProgram(1);
 }
@@ -67,8 +66,8 @@ QString TryConnect(const QString& path, const QString& version)
                                                                                     - std::chrono::steady_clock::now());
             cnBD->SetWaitLimit(std::max(left, std::chrono::milliseconds(0)));
         }
-        cnBD->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.") + version + QStringLiteral(";Data Source=")
-                       + path + QStringLiteral(";"),
+        cnBD->Open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.") + version + QStringLiteral(";Data Source=") + path
+                       + QStringLiteral(";"),
                    QString(), QString(), ADODB::adConnectUnspecified);
         cnBD->SetWaitLimit(kWaitLimit);
     } catch (const ADODB::AdoError& error) {
@@ -99,8 +98,7 @@ ADODB::Recordset RunQuery(const QString& sql, const QStringList& parameters)
     if (statementObserver)
         statementObserver(sql);
     ADODB::Recordset rs;
-    rs.Open(sql, ActiveConnection(), parameters, ADODB::adOpenStatic, ADODB::adLockOptimistic,
-            ADODB::adCmdUnspecified);
+    rs.Open(sql, ActiveConnection(), parameters, ADODB::adOpenStatic, ADODB::adLockOptimistic, ADODB::adCmdUnspecified);
     return rs;
 }
 
@@ -125,10 +123,7 @@ void RollbackTransaction() noexcept
 
 bool IsOpen() { return cnBD && cnBD->IsOpen(); }
 
-void SetStatementObserver(std::function<void(const QString&)> observer)
-{
-    statementObserver = std::move(observer);
-}
+void SetStatementObserver(std::function<void(const QString&)> observer) { statementObserver = std::move(observer); }
 
 void ReleaseConnection() { cnBD.reset(); }
 

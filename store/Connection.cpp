@@ -128,9 +128,8 @@ struct Connection::Cache {
     Entry& Add(const QString& sql, sqlite3_stmt* stmt)
     {
         if (entries.size() >= kCapacity) {
-            const auto oldest = std::min_element(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-                return a.lastUse < b.lastUse;
-            });
+            const auto oldest = std::min_element(entries.begin(), entries.end(),
+                                                 [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
             sqlite3_finalize(oldest->stmt);
             entries.erase(oldest);
         }
@@ -200,8 +199,7 @@ bool Connection::DefaultProviderAccepted(const QString& provider)
     return provider.compare(QLatin1String("Microsoft.Jet.OLEDB.4.0"), Qt::CaseInsensitive) == 0;
 }
 
-void Connection::Open(const QString& connectionString, const QString& userId, const QString& password,
-                      long options)
+void Connection::Open(const QString& connectionString, const QString& userId, const QString& password, long options)
 {
     Q_UNUSED(userId);
     Q_UNUSED(password);
@@ -263,8 +261,8 @@ sqlite3* Connection::OpenHandle(const QString& path, bool keep)
     sqlite3* db = nullptr;
     // The name is a plain file name, never a URI, and the file is never
     // created.
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code) {
         const AdoError error = EngineError(db, code, path);
         sqlite3_close_v2(db);
@@ -358,8 +356,7 @@ void Connection::BindTexts(sqlite3_stmt* stmt, int markers, const QStringList* t
     for (int i = 0; i < given; ++i) {
         bound.push_back(texts->at(i).toUtf8());
         const QByteArray& value = bound.back();
-        const int rc = sqlite3_bind_text(stmt, i + 1, value.constData(), static_cast<int>(value.size()),
-                                         SQLITE_STATIC);
+        const int rc = sqlite3_bind_text(stmt, i + 1, value.constData(), static_cast<int>(value.size()), SQLITE_STATIC);
         if (rc != SQLITE_OK)
             RaiseEngineError(db_, rc, path_);
     }
@@ -392,8 +389,7 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
             if (written)
                 written->Note();
         }
-    } reset{stmt, sqlite3_bind_parameter_count(stmt),
-            depth_ == 0 && !sqlite3_stmt_readonly(stmt) ? &guard_ : nullptr};
+    } reset{stmt, sqlite3_bind_parameter_count(stmt), depth_ == 0 && !sqlite3_stmt_readonly(stmt) ? &guard_ : nullptr};
 
     const int markers = reset.markers;
     std::vector<QByteArray> bound;  // outlives the statement's use of it

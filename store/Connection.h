@@ -32,8 +32,8 @@ public:
 
     // Opens the file named by the connection string's Data Source with the
     // provider it names. Never creates a file: a missing file fails.
-    void Open(const QString& connectionString, const QString& userId = QString(),
-              const QString& password = QString(), long options = adConnectUnspecified);
+    void Open(const QString& connectionString, const QString& userId = QString(), const QString& password = QString(),
+              long options = adConnectUnspecified);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
 

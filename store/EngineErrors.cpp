@@ -187,9 +187,6 @@ void RaiseKind(ErrorKind kind, const QString& detail)
     Raise(adErrEngine, EngineSource(), Describe(kind, detail), kind);
 }
 
-void RaiseEngineError(sqlite3* db, int resultCode, const QString& path)
-{
-    Raise(EngineError(db, resultCode, path));
-}
+void RaiseEngineError(sqlite3* db, int resultCode, const QString& path) { Raise(EngineError(db, resultCode, path)); }
 
 }  // namespace ADODB

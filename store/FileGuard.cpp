@@ -25,8 +25,7 @@ bool FileGuard::ReadHeader(char* header) const
     // Opening and closing another handle on the file would drop the
     // engine's locks on it.
     sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-        || !file->pMethods)
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
         return false;
     return file->pMethods->xRead(file, header, kHeaderSize, 0) == SQLITE_OK;
 }

@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
-#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #ifndef _WIN32
 #include <fcntl.h>

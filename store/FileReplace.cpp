@@ -130,9 +130,10 @@ QString TemporaryNameBeside(const QString& target)
 {
     const QFileInfo info(target);
     for (;;) {
-        const QString name = QDir(info.path()).filePath(
-            QStringLiteral(".%1.%2.tmp").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                   QLatin1Char('0')));
+        const QString name = QDir(info.path())
+                                 .filePath(QStringLiteral(".%1.%2.tmp")
+                                               .arg(info.fileName())
+                                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         struct stat st {};
         if (::lstat(Bytes(name).constData(), &st) != 0 && errno == ENOENT)
             return name;

@@ -53,7 +53,8 @@ qint32 Value::toInt32() const
     }
     }
     if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
-        Raise(adErrInvalidArgument, FieldSource(), QStringLiteral("Le nombre du champ dépasse la capacité d'un entier."));
+        Raise(adErrInvalidArgument, FieldSource(),
+              QStringLiteral("Le nombre du champ dépasse la capacité d'un entier."));
     return static_cast<qint32>(whole);
 }
 
@@ -62,7 +63,8 @@ const QString& Field::Name() const { return owner_->rows_.names.at(column_); }
 Value Field::Value() const
 {
     if (!owner_->open_)
-        Raise(adErrObjectClosed, FieldSource(), QStringLiteral("Opération impossible : le jeu d'enregistrements est fermé."));
+        Raise(adErrObjectClosed, FieldSource(),
+              QStringLiteral("Opération impossible : le jeu d'enregistrements est fermé."));
     if (owner_->Eof())
         Raise(adErrNoCurrentRecord, FieldSource(),
               QStringLiteral("Aucun enregistrement courant : la fin du jeu d'enregistrements est atteinte."));
@@ -118,28 +120,28 @@ Recordset& Recordset::operator=(Recordset&& other) noexcept
     return *this;
 }
 
-void Recordset::Open(const QString& source, Connection& activeConnection, int cursorType, int lockType,
-                     long options)
+void Recordset::Open(const QString& source, Connection& activeConnection, int cursorType, int lockType, long options)
 {
     Q_UNUSED(options);
     Run(source, activeConnection, nullptr, cursorType, lockType);
 }
 
-void Recordset::Open(const QString& source, Connection& activeConnection, const QStringList& parameters,
-                     int cursorType, int lockType, long options)
+void Recordset::Open(const QString& source, Connection& activeConnection, const QStringList& parameters, int cursorType,
+                     int lockType, long options)
 {
     Q_UNUSED(options);
     Run(source, activeConnection, &parameters, cursorType, lockType);
 }
 
-void Recordset::Run(const QString& source, Connection& connection, const QStringList* parameters,
-                    int cursorType, int lockType)
+void Recordset::Run(const QString& source, Connection& connection, const QStringList* parameters, int cursorType,
+                    int lockType)
 {
     if (open_)
         Raise(adErrObjectOpen, RecordsetSource(), QStringLiteral("Le jeu d'enregistrements est déjà ouvert."));
     if (cursorType != adOpenStatic || lockType != adLockOptimistic)
-        Raise(adErrInvalidArgument, RecordsetSource(),
-              QStringLiteral("Seuls les jeux d'enregistrements statiques à verrouillage optimiste sont pris en charge."));
+        Raise(
+            adErrInvalidArgument, RecordsetSource(),
+            QStringLiteral("Seuls les jeux d'enregistrements statiques à verrouillage optimiste sont pris en charge."));
     if (!connection.IsOpen())
         Raise(adErrInvalidConnection, RecordsetSource(), QStringLiteral("La connexion n'est pas ouverte."));
     Take(connection.Execute(source, parameters ? *parameters : QStringList()));

@@ -23,7 +23,7 @@ struct ResultRows {
         };
     };
 
-    int columns = 0;   // 0 for a statement that changes rows
+    int columns = 0;  // 0 for a statement that changes rows
     int rows = 0;
     int affected = 0;  // rows changed, for a statement that changes rows
     QStringList names;

@@ -1,7 +1,7 @@
 #include "StartWordFile.h"
 
-#include "Prompter.h"
 #include "ProgramFolder.h"
+#include "Prompter.h"
 #include "WordFileLocation.h"
 #include "WordFileLock.h"
 
@@ -21,8 +21,9 @@ bool Mark(const QString& path, const QString& shown, int waitMs)
 {
     if (WordFileLock::HoldWhileRunning(path, waitMs) != WordFileLock::Mark::ToolBusy)
         return true;
-    StartFailure(shown, QStringLiteral("Le fichier de mots est en cours de modification par tamberlune-mots. "
-                                       "Attendez que tamberlune-mots ait terminé, puis relancez le programme."));
+    StartFailure(shown,
+                 QStringLiteral("Le fichier de mots est en cours de modification par tamberlune-mots. "
+                                "Attendez que tamberlune-mots ait terminé, puis relancez le programme."));
     return false;
 }
 

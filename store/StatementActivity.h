@@ -11,4 +11,4 @@ void SetObserver(Observer observer);
 // Running every few milliseconds while a statement runs long, Finished when
 // a statement that reported Waiting or Running is done.
 void Notify(Event event);
-}
+}  // namespace StatementActivity

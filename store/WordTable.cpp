@@ -71,14 +71,13 @@ QString CreateLayout()
     // visits the table; the second serves the check for a word already
     // present and keeps two copies of the program from storing one word
     // twice.
-    return QStringLiteral(
-        "CREATE TABLE tblMots ("
-        " ID INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " Mot TEXT NOT NULL,"
-        " IDType SMALLINT NOT NULL,"
-        " Disponible BOOLEAN NOT NULL DEFAULT 1);"
-        "CREATE INDEX idxMotsTypeDisponible ON tblMots (IDType, Disponible, Mot);"
-        "CREATE UNIQUE INDEX idxMotsMotType ON tblMots (Mot, IDType);");
+    return QStringLiteral("CREATE TABLE tblMots ("
+                          " ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                          " Mot TEXT NOT NULL,"
+                          " IDType SMALLINT NOT NULL,"
+                          " Disponible BOOLEAN NOT NULL DEFAULT 1);"
+                          "CREATE INDEX idxMotsTypeDisponible ON tblMots (IDType, Disponible, Mot);"
+                          "CREATE UNIQUE INDEX idxMotsMotType ON tblMots (Mot, IDType);");
 }
 
 }  // namespace WordTable

@@ -63,9 +63,9 @@ QString Counts(const WordSelection& s)
 
 const QStringList kFixtureRows = WordListRows();
 
-const QString kWordsSummary = QStringLiteral(
-    "Les mots de la liste Access ont été copiés :\r\n- 5 noms\r\n- 3 adjectifs\r\n- 3 verbes\r\n\r\n"
-    "Rien n'a été laissé de côté.");
+const QString kWordsSummary =
+    QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 5 noms\r\n- 3 adjectifs\r\n- 3 verbes\r\n\r\n"
+                   "Rien n'a été laissé de côté.");
 
 AccessRow Row(qint64 id, const QString& mot, qint64 type, bool disponible = true)
 {
@@ -115,31 +115,35 @@ private slots:
                                      << QString() << true << kFixtureRows;
         QTest::newRow("Access 2003") << "access2003_words.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes
                                      << QString() << true << kFixtureRows;
-        QTest::newRow("no Disponible: available") << "access2000_no_disponible.mdb" << AccessReadOutcome::Read << 4
-                                                  << words << QString() << false
-                                                  << QStringList{QStringLiteral("1|Chien|1|1")};
+        QTest::newRow("no Disponible: available")
+            << "access2000_no_disponible.mdb" << AccessReadOutcome::Read << 4 << words << QString() << false
+            << QStringList{QStringLiteral("1|Chien|1|1")};
         QTest::newRow("names in another letter case")
             << "access2000_other_case.mdb" << AccessReadOutcome::Read << 4 << QStringList{QStringLiteral("TBLMOTS")}
             << QString() << false << QStringList{QStringLiteral("1|Chien|1|1")};
-        QTest::newRow("3000 words") << "access2000_3000_words.mdb" << AccessReadOutcome::Read << 4 << words
-                                    << QString() << true << ThreeThousandWordRows();
+        QTest::newRow("3000 words") << "access2000_3000_words.mdb" << AccessReadOutcome::Read << 4 << words << QString()
+                                    << true << ThreeThousandWordRows();
         QTest::newRow("empty, NULL, other type, duplicate")
             << "access2000_varied_rows.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes << QString() << true
-            << QStringList{QStringLiteral("1|Chat|1|1"),         QStringLiteral("2|Éléphant|1|0"),
-                           QStringLiteral("3||1|1"),             QStringLiteral("4|Pomme de terre|1|1"),
-                           QStringLiteral("5|Aujourd'hui|1|1"),  QStringLiteral("6|Rouge|7|1"),
-                           QStringLiteral("7|Âgé|2|0"),          QStringLiteral("8|Chat|1|1"),
-                           QStringLiteral("9|Mange|3|1"),        QStringLiteral("10|Hésite|3|1"),
+            << QStringList{QStringLiteral("1|Chat|1|1"),
+                           QStringLiteral("2|Éléphant|1|0"),
+                           QStringLiteral("3||1|1"),
+                           QStringLiteral("4|Pomme de terre|1|1"),
+                           QStringLiteral("5|Aujourd'hui|1|1"),
+                           QStringLiteral("6|Rouge|7|1"),
+                           QStringLiteral("7|Âgé|2|0"),
+                           QStringLiteral("8|Chat|1|1"),
+                           QStringLiteral("9|Mange|3|1"),
+                           QStringLiteral("10|Hésite|3|1"),
                            QStringLiteral("11||3|1")};
         QTest::newRow("no word table") << "access2000_no_word_table.mdb" << AccessReadOutcome::NoWordTable << 4
-                                       << QStringList{QStringLiteral("Clients")} << QString() << false
-                                       << QStringList();
+                                       << QStringList{QStringLiteral("Clients")} << QString() << false << QStringList();
         QTest::newRow("Access 97, no word table")
             << "access97_no_word_table.mdb" << AccessReadOutcome::NoWordTable << 3
             << QStringList{QStringLiteral("Table")} << QString() << false << QStringList();
         QTest::newRow("Access 97, a name in CP1252")
-            << "access97_cp1252_name.mdb" << AccessReadOutcome::NoWordTable << 3
-            << QStringList{QStringLiteral("Tœble")} << QString() << false << QStringList();
+            << "access97_cp1252_name.mdb" << AccessReadOutcome::NoWordTable << 3 << QStringList{QStringLiteral("Tœble")}
+            << QString() << false << QStringList();
         QTest::newRow("no Mot") << "access2000_no_mot.mdb" << AccessReadOutcome::MissingColumn << 4 << words
                                 << QStringLiteral("Mot") << false << QStringList();
         QTest::newRow("no IDType") << "access2000_no_idtype.mdb" << AccessReadOutcome::MissingColumn << 4 << words
@@ -255,14 +259,15 @@ private slots:
                                                       "Rien n'a été laissé de côté.");
         QTest::newRow("empty, NULL, other type, duplicate")
             << "access2000_varied_rows.mdb"
-            << QStringList{QStringLiteral("1|Chat|1|1"),        QStringLiteral("2|Éléphant|1|0"),
+            << QStringList{QStringLiteral("1|Chat|1|1"),           QStringLiteral("2|Éléphant|1|0"),
                            QStringLiteral("4|Pomme de terre|1|1"), QStringLiteral("5|Aujourd'hui|1|1"),
-                           QStringLiteral("6|Rouge|7|1"),       QStringLiteral("7|Âgé|2|0"),
-                           QStringLiteral("9|Mange|3|1"),       QStringLiteral("10|Hésite|3|1")}
-            << QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 4 noms\r\n- 1 adjectif\r\n- 2 verbes\r\n"
-                              "- 1 mot d'un autre type, gardé mais jamais tiré\r\n\r\n"
-                              "Laissé de côté : 2 lignes vides (sans mot) ; "
-                              "1 doublon (même mot, même type), copié une seule fois.");
+                           QStringLiteral("6|Rouge|7|1"),          QStringLiteral("7|Âgé|2|0"),
+                           QStringLiteral("9|Mange|3|1"),          QStringLiteral("10|Hésite|3|1")}
+            << QStringLiteral(
+                   "Les mots de la liste Access ont été copiés :\r\n- 4 noms\r\n- 1 adjectif\r\n- 2 verbes\r\n"
+                   "- 1 mot d'un autre type, gardé mais jamais tiré\r\n\r\n"
+                   "Laissé de côté : 2 lignes vides (sans mot) ; "
+                   "1 doublon (même mot, même type), copié une seule fois.");
     }
 
     // The word files made by the starter tool from an Access file.
@@ -304,8 +309,8 @@ private slots:
         ConversionReport report;
         QVERIFY(!ConvertAccessFile(access, target, report));
         QCOMPARE(report.outcome, ConversionOutcome::TargetExists);
-        QCOMPARE(ConversionFailure(report), QStringLiteral("Le fichier BD.mdb existe déjà : il n'a pas été remplacé.")
-                                                + kUnchanged);
+        QCOMPARE(ConversionFailure(report),
+                 QStringLiteral("Le fichier BD.mdb existe déjà : il n'a pas été remplacé.") + kUnchanged);
         QCOMPARE(folder.Snapshot(), before);
     }
 
@@ -316,10 +321,11 @@ private slots:
         const QByteArray before = BytesOf(db);
         QCOMPARE(KeptAccessName(db), QDir::toNativeSeparators(folder.PathOf(QStringLiteral("BD (Access).mdb"))));
         QCOMPARE(ConversionQuestion(db, KeptAccessName(db)),
-                 QStringLiteral("Le fichier BD.mdb est une liste de mots faite avec Microsoft Access.\r\n\r\n"
-                                "Tamberlune peut copier ses mots dans un nouveau fichier BD.mdb à son propre "
-                                "format. Le fichier Access restera intact, à côté, sous le nom «\u00A0BD (Access).mdb\u00A0».\r\n"
-                                "\r\nCopier les mots maintenant ?"));
+                 QStringLiteral(
+                     "Le fichier BD.mdb est une liste de mots faite avec Microsoft Access.\r\n\r\n"
+                     "Tamberlune peut copier ses mots dans un nouveau fichier BD.mdb à son propre "
+                     "format. Le fichier Access restera intact, à côté, sous le nom «\u00A0BD (Access).mdb\u00A0».\r\n"
+                     "\r\nCopier les mots maintenant ?"));
 
         ConversionReport report;
         QVERIFY2(ConvertInPlace(db, report), qPrintable(ConversionFailure(report)));
@@ -329,8 +335,9 @@ private slots:
         QCOMPARE(Described(RowsOf(db)), kFixtureRows);
         QCOMPARE(IntegrityOf(db), QStringLiteral("ok"));
         QCOMPARE(ConversionSummary(report),
-                 kWordsSummary + QStringLiteral("\r\n\r\nLe fichier Access d'origine est gardé, intact, sous le nom "
-                                                "«\u00A0BD (Access).mdb\u00A0»."));
+                 kWordsSummary
+                     + QStringLiteral("\r\n\r\nLe fichier Access d'origine est gardé, intact, sous le nom "
+                                      "«\u00A0BD (Access).mdb\u00A0»."));
 
         // Done once: the file is now the program's own.
         ConversionReport again;
@@ -427,26 +434,30 @@ private slots:
             "Le fichier Access BD.mdb ne peut pas être lu : il est protégé par un mot de passe, ou abîmé.");
         QTest::newRow("no word table")
             << "access2000_no_word_table.mdb" << 0 << ConversionOutcome::NoWordTable
-            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
-                              "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Clients\u00A0».");
+            << QStringLiteral(
+                   "Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
+                   "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Clients\u00A0».");
         QTest::newRow("Access 97, no word table")
             << "access97_no_word_table.mdb" << 0 << ConversionOutcome::NoWordTable
-            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
-                              "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Table\u00A0».");
+            << QStringLiteral(
+                   "Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
+                   "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Table\u00A0».");
         QTest::newRow("no Mot") << "access2000_no_mot.mdb" << 0 << ConversionOutcome::MissingColumn
-                                << QStringLiteral("Dans le fichier Access BD.mdb, la table «\u00A0tblMots\u00A0» n'a pas de "
-                                                  "colonne «\u00A0Mot\u00A0» : ses mots ne peuvent pas être copiés.");
+                                << QStringLiteral(
+                                       "Dans le fichier Access BD.mdb, la table «\u00A0tblMots\u00A0» n'a pas de "
+                                       "colonne «\u00A0Mot\u00A0» : ses mots ne peuvent pas être copiés.");
         QTest::newRow("no IDType") << "access2000_no_idtype.mdb" << 0 << ConversionOutcome::MissingColumn
-                                   << QStringLiteral("Dans le fichier Access BD.mdb, la table «\u00A0tblMots\u00A0» n'a pas de "
-                                                     "colonne «\u00A0IDType\u00A0» : ses mots ne peuvent pas être copiés.");
-        QTest::newRow("only the first page") << "access2000_words.mdb" << -4096 << ConversionOutcome::Unreadable
-                                             << unreadable;
-        QTest::newRow("cut in the middle") << "access2000_words.mdb" << -(135168 / 2) << ConversionOutcome::Unreadable
-                                           << unreadable;
-        QTest::newRow("catalog page blank") << "access2000_words.mdb" << 2 << ConversionOutcome::Unreadable
-                                            << unreadable;
-        QTest::newRow("table definition blank") << "access2000_words.mdb" << 24 << ConversionOutcome::Unreadable
-                                                << unreadable;
+                                   << QStringLiteral(
+                                          "Dans le fichier Access BD.mdb, la table «\u00A0tblMots\u00A0» n'a pas de "
+                                          "colonne «\u00A0IDType\u00A0» : ses mots ne peuvent pas être copiés.");
+        QTest::newRow("only the first page")
+            << "access2000_words.mdb" << -4096 << ConversionOutcome::Unreadable << unreadable;
+        QTest::newRow("cut in the middle")
+            << "access2000_words.mdb" << -(135168 / 2) << ConversionOutcome::Unreadable << unreadable;
+        QTest::newRow("catalog page blank")
+            << "access2000_words.mdb" << 2 << ConversionOutcome::Unreadable << unreadable;
+        QTest::newRow("table definition blank")
+            << "access2000_words.mdb" << 24 << ConversionOutcome::Unreadable << unreadable;
         QTest::newRow("data page blank: rows would be lost")
             << "access2000_words.mdb" << 27 << ConversionOutcome::Unreadable << unreadable;
         QTest::newRow("the reading library crashes on it")
@@ -490,7 +501,8 @@ private slots:
         QTest::newRow("seven: five named")
             << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                            QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")}
-            << "Tables trouvées : «\u00A0A\u00A0», «\u00A0B\u00A0», «\u00A0C\u00A0», «\u00A0D\u00A0», «\u00A0E\u00A0» et 2 autres.";
+            << "Tables trouvées : «\u00A0A\u00A0», «\u00A0B\u00A0», «\u00A0C\u00A0», «\u00A0D\u00A0», «\u00A0E\u00A0» "
+               "et 2 autres.";
     }
 
     void tablesNamed()
@@ -545,9 +557,9 @@ private slots:
             QSKIP("mounting a small file system needs the superuser");
         const QTemporaryDir mountPoint;
         const QString place = mountPoint.path();
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                        QStringLiteral("-o"), QStringLiteral("size=") + size,
-                                                        QStringLiteral("tmpfs"), place})
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=") + size, QStringLiteral("tmpfs"), place})
             != 0)
             QSKIP("no tmpfs could be mounted here");
         struct Unmount {

@@ -132,10 +132,11 @@ private slots:
         QCOMPARE(prompter.Boxes().size(), 3);
         QCOMPARE(prompter.Boxes()[1].title, QStringLiteral("Tamberlune"));
         QCOMPARE(prompter.Boxes()[1].flags, int(vbExclamation));
-        QCOMPARE(prompter.Boxes()[1].text,
-                 QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
-                                "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Clients\u00A0».\r\n\r\nLe fichier "
-                                "Access n'a pas été modifié."));
+        QCOMPARE(
+            prompter.Boxes()[1].text,
+            QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
+                           "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Clients\u00A0».\r\n\r\nLe fichier "
+                           "Access n'a pas été modifié."));
         QCOMPARE(prompter.Boxes()[2].title, QStringLiteral("Erreur"));
         QCOMPARE(folder.Snapshot(), before);
     }

@@ -109,8 +109,8 @@ private slots:
         QTest::newRow("named pipe, no writer") << QByteArray("<fifo>") << ADODB::ErrorKind::NotAFile;
         QTest::newRow("socket") << QByteArray("<socket>") << ADODB::ErrorKind::NotAFile;
         QTest::newRow("device") << QByteArray("<device>") << ADODB::ErrorKind::NotAFile;
-        QTest::newRow("word file at a path too long for the engine") << QByteArray("<long>")
-                                                                      << ADODB::ErrorKind::PathTooLong;
+        QTest::newRow("word file at a path too long for the engine")
+            << QByteArray("<long>") << ADODB::ErrorKind::PathTooLong;
     }
 
     void failure()
@@ -164,8 +164,9 @@ private slots:
         const ScriptedPrompter::Box box = prompter.Boxes().first();
         QCOMPARE(box.title, QStringLiteral("Erreur"));
         QCOMPARE(box.flags, 48);
-        QCOMPARE(box.text, QStringLiteral("Impossible d'ouvrir la base de données: ") + path
-                               + QStringLiteral("\r\n\r\nMoteur de base de données-->") + ADODB::Describe(kind));
+        QCOMPARE(box.text,
+                 QStringLiteral("Impossible d'ouvrir la base de données: ") + path
+                     + QStringLiteral("\r\n\r\nMoteur de base de données-->") + ADODB::Describe(kind));
         QVERIFY(!BD_Access97_Lib::IsOpen());
         // Opening never makes a file, and leaves one that is there as it was.
         if (content == "<missing>") {
@@ -176,7 +177,9 @@ private slots:
             QCOMPARE(file.readAll(), content);
         }
         if (content != "<long>" && content != "<device>")
-            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+            QCOMPARE(QDir(dir.path())
+                         .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden)
+                         .size(),
                      content == "<missing>" ? 0 : 1);
         QCOMPARE(QFileInfo(path).lastModified(), before.lastModified());
     }
@@ -219,7 +222,8 @@ private slots:
         QCOMPARE(offer.asked.size(), 7);
         QCOMPARE(prompter.Boxes().size(), 1);
         QCOMPARE(ADODB::Err().Kind, ADODB::ErrorKind::Busy);
-        QVERIFY(prompter.Boxes().first().text.endsWith(QStringLiteral("-->") + ADODB::Describe(ADODB::ErrorKind::Busy)));
+        QVERIFY(
+            prompter.Boxes().first().text.endsWith(QStringLiteral("-->") + ADODB::Describe(ADODB::ErrorKind::Busy)));
         QVERIFY(prompter.Boxes().first().text.contains(QStringLiteral("occupée")));
     }
 
@@ -288,10 +292,18 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("both") << "S" << "D" << "S-->D";
-        QTest::newRow("no source") << "" << "D" << "-->D";
-        QTest::newRow("no description") << "S" << "" << "S-->";
-        QTest::newRow("neither") << "" << "" << "-->";
+        QTest::newRow("both") << "S"
+                              << "D"
+                              << "S-->D";
+        QTest::newRow("no source") << ""
+                                   << "D"
+                                   << "-->D";
+        QTest::newRow("no description") << "S"
+                                        << ""
+                                        << "S-->";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "-->";
     }
 
     // An attempt fails by its error number alone, whatever its texts.
@@ -300,9 +312,8 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, description);
         TempDatabase db;
-        ADODB::Connection::SetProviderCheck([&](const QString&) -> bool {
-            ADODB::Raise(ADODB::adErrEngine, source, description);
-        });
+        ADODB::Connection::SetProviderCheck(
+            [&](const QString&) -> bool { ADODB::Raise(ADODB::adErrEngine, source, description); });
         const QString text = BD_Access97_Lib::TryConnect(db.Path(), QStringLiteral("4.0"));
         ADODB::Connection::SetProviderCheck({});
         QTEST(text, "expected");

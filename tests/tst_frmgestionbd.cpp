@@ -20,9 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -32,7 +32,9 @@ namespace {
 
 std::vector<ListedWord> Fixture()
 {
-    return {{Nom, QStringLiteral("Chien")}, {Nom, QStringLiteral("Maison")}, {Adjectif, QStringLiteral("Rouge")},
+    return {{Nom, QStringLiteral("Chien")},
+            {Nom, QStringLiteral("Maison")},
+            {Adjectif, QStringLiteral("Rouge")},
             {Verbe, QStringLiteral("Mange")}};
 }
 
@@ -98,7 +100,8 @@ private slots:
         QCOMPARE(window_->windowTitle(), QStringLiteral("Gestion des mots de la base de données"));
         const Qt::WindowFlags flags = window_->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
-        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint)));
+        QVERIFY(
+            !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint)));
         QCOMPARE(window_->minimumSize(), window_->maximumSize());
         QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 2"));
         QCOMPARE(Caption("lblAdjectifs"), QStringLiteral("Adjectifs  : 1"));
@@ -127,7 +130,8 @@ private slots:
         // The order of the Tab key: tabWalk.
         // Every caption is whole.
         for (QAbstractButton* button : window_->findChildren<QAbstractButton*>())
-            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(), qPrintable(button->objectName()));
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(),
+                     qPrintable(button->objectName()));
     }
 
     // The Tab key as the user presses it, from the word: the check box,
@@ -137,8 +141,9 @@ private slots:
     void tabWalk()
     {
         Get<QRadioButton>("optAdjectif")->click();
-        QCOMPARE(TabWalk(window_.get(), Get<QLineEdit>("txtMot"), 8), (QStringList{"chkResetMot", "cmdAjouter", "cmdFermer", "cmdViderBD", "optNom", "optAdjectif",
-                                      "optVerbe", "txtMot"}));
+        QCOMPARE(TabWalk(window_.get(), Get<QLineEdit>("txtMot"), 8),
+                 (QStringList{"chkResetMot", "cmdAjouter", "cmdFermer", "cmdViderBD", "optNom", "optAdjectif",
+                              "optVerbe", "txtMot"}));
         QVERIFY(Get<QRadioButton>("optAdjectif")->isChecked());  // moving the focus selects nothing
     }
 
@@ -147,21 +152,36 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("word box") << "txtMot" << "Mot :";
-        QTest::newRow("word label") << "Label1" << "Mot :";
-        QTest::newRow("word frame") << "Frame1" << "Un mot à la fois";
-        QTest::newRow("counts frame") << "Frame2" << "Stats";
-        QTest::newRow("noun") << "optNom" << "Nom";
-        QTest::newRow("adjective") << "optAdjectif" << "Adjectif";
-        QTest::newRow("verb") << "optVerbe" << "Verbe";
-        QTest::newRow("reset") << "chkResetMot" << "Reset le mot après un ajout";
-        QTest::newRow("add") << "cmdAjouter" << "Ajouter";
-        QTest::newRow("empty") << "cmdViderBD" << "Vider la base de données";
-        QTest::newRow("close") << "cmdFermer" << "Fermer";
-        QTest::newRow("nouns") << "lblNoms" << "Noms  : 2";
-        QTest::newRow("adjectives") << "lblAdjectifs" << "Adjectifs  : 1";
-        QTest::newRow("verbs") << "lblVerbes" << "Verbes  : 1";
-        QTest::newRow("status bar") << "StatBar" << "Barre d'état";
+        QTest::newRow("word box") << "txtMot"
+                                  << "Mot :";
+        QTest::newRow("word label") << "Label1"
+                                    << "Mot :";
+        QTest::newRow("word frame") << "Frame1"
+                                    << "Un mot à la fois";
+        QTest::newRow("counts frame") << "Frame2"
+                                      << "Stats";
+        QTest::newRow("noun") << "optNom"
+                              << "Nom";
+        QTest::newRow("adjective") << "optAdjectif"
+                                   << "Adjectif";
+        QTest::newRow("verb") << "optVerbe"
+                              << "Verbe";
+        QTest::newRow("reset") << "chkResetMot"
+                               << "Reset le mot après un ajout";
+        QTest::newRow("add") << "cmdAjouter"
+                             << "Ajouter";
+        QTest::newRow("empty") << "cmdViderBD"
+                               << "Vider la base de données";
+        QTest::newRow("close") << "cmdFermer"
+                               << "Fermer";
+        QTest::newRow("nouns") << "lblNoms"
+                               << "Noms  : 2";
+        QTest::newRow("adjectives") << "lblAdjectifs"
+                                    << "Adjectifs  : 1";
+        QTest::newRow("verbs") << "lblVerbes"
+                               << "Verbes  : 1";
+        QTest::newRow("status bar") << "StatBar"
+                                    << "Barre d'état";
     }
 
     void accessibleNames()
@@ -212,7 +232,8 @@ private slots:
     void longWordInTheStatusBar()
     {
         QFETCH(QString, outcome);
-        const QString word = QStringLiteral("Anticonstitutionnellement") + QStringLiteral("anticonstitutionnellement").repeated(3);
+        const QString word =
+            QStringLiteral("Anticonstitutionnellement") + QStringLiteral("anticonstitutionnellement").repeated(3);
         if (outcome == QStringLiteral(" déjà présent"))
             Add(word);
         Add(word);
@@ -389,7 +410,8 @@ private slots:
 
     void failingAdditionKeepsWindowUsable()
     {
-        db_->Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblMots BEGIN SELECT RAISE(ABORT, 'refus'); END"));
+        db_->Exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblMots BEGIN SELECT RAISE(ABORT, 'refus'); END"));
         prompter_->Answer(vbOK);
         Add(QStringLiteral("Loup"));
         QCOMPARE(prompter_->Boxes().size(), 1);

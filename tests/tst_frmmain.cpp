@@ -23,9 +23,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -212,8 +212,9 @@ private slots:
         QCOMPARE(prompter_->Boxes().size(), 1);
         QCOMPARE(prompter_->Boxes()[0].title, QStringLiteral("Erreur"));
         QCOMPARE(prompter_->Boxes()[0].flags, 48);
-        QCOMPARE(prompter_->Boxes()[0].text, QStringLiteral("Le nombre de phrases à générer n'est pas valide.\r\n\r\n"
-                                                            "Tapez un nombre entier de 0 à 32766, par exemple 2."));
+        QCOMPARE(prompter_->Boxes()[0].text,
+                 QStringLiteral("Le nombre de phrases à générer n'est pas valide.\r\n\r\n"
+                                "Tapez un nombre entier de 0 à 32766, par exemple 2."));
         QCOMPARE(Sentences()->toPlainText(), QString());
         // The program goes on.
         Count()->setText(QStringLiteral("1"));
@@ -299,11 +300,16 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("count") << "txtNbGenere" << "Nombre de phrases à générer :";
-        QTest::newRow("sentences") << "txtPhrases" << "Phrases";
-        QTest::newRow("button") << "cmdGenerer" << "Générer";
-        QTest::newRow("label") << "Label1" << "Nombre de phrases à générer :";
-        QTest::newRow("line") << "Line1" << "Ligne de séparation";
+        QTest::newRow("count") << "txtNbGenere"
+                               << "Nombre de phrases à générer :";
+        QTest::newRow("sentences") << "txtPhrases"
+                                   << "Phrases";
+        QTest::newRow("button") << "cmdGenerer"
+                                << "Générer";
+        QTest::newRow("label") << "Label1"
+                               << "Nombre de phrases à générer :";
+        QTest::newRow("line") << "Line1"
+                              << "Ligne de séparation";
     }
 
     void accessibleNames()
@@ -338,7 +344,8 @@ private slots:
         QCOMPARE(text(), before);
         // AltGr as X11 sends it, and as Windows sends it (Ctrl+Alt).
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QStringLiteral("€"), Qt::GroupSwitchModifier);
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_At, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_At, QStringLiteral("@"),
+                            Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(text(), before + QStringLiteral("€@"));
 
         // The menu's access key still opens it.
@@ -352,7 +359,8 @@ private slots:
     {
         QTest::keyClick(Count(), Qt::Key_F10);
         QTRY_VERIFY(QApplication::activePopupWidget());
-        QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(window_->findChild<QMenu*>(QStringLiteral("mnuFichiers"))));
+        QCOMPARE(QApplication::activePopupWidget(),
+                 static_cast<QWidget*>(window_->findChild<QMenu*>(QStringLiteral("mnuFichiers"))));
         QApplication::activePopupWidget()->close();
         QCOMPARE(Count()->text(), QStringLiteral("2"));
     }
@@ -583,7 +591,8 @@ private slots:
         QTest::newRow("trailing separator") << QStringLiteral("C:/Mes mots/") << QStringLiteral("C:\\Mes mots\\BD.mdb");
 #else
         QTest::newRow("folder") << QStringLiteral("/opt/Mes mots") << QStringLiteral("/opt/Mes mots/BD.mdb");
-        QTest::newRow("trailing separator") << QStringLiteral("/opt/Mes mots/") << QStringLiteral("/opt/Mes mots/BD.mdb");
+        QTest::newRow("trailing separator")
+            << QStringLiteral("/opt/Mes mots/") << QStringLiteral("/opt/Mes mots/BD.mdb");
 #endif
     }
 

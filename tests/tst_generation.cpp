@@ -101,7 +101,8 @@ private slots:
         StatementLog log;
         QCOMPARE(generator_.PickWord(Adjectif), QString());
         QCOMPARE(log.statements,
-                 (QStringList{WordTable::SelectAvailable(Adjectif), QStringLiteral("Update tblMots SET Disponible = 0 Where ID = 0")}));
+                 (QStringList{WordTable::SelectAvailable(Adjectif),
+                              QStringLiteral("Update tblMots SET Disponible = 0 Where ID = 0")}));
     }
 
     void oneWordThenEmpty()
@@ -129,7 +130,8 @@ private slots:
         const qint16 order[] = {Nom, Nom, Adjectif, Adjectif, Verbe};
         for (int draw = 0; draw < 5; ++draw) {
             QCOMPARE(log.statements[1 + 2 * draw], WordTable::SelectAvailable(order[draw]));
-            QVERIFY(log.statements[2 + 2 * draw].startsWith(QStringLiteral("Update tblMots SET Disponible = 0 Where ID = ")));
+            QVERIFY(log.statements[2 + 2 * draw].startsWith(
+                QStringLiteral("Update tblMots SET Disponible = 0 Where ID = ")));
         }
     }
 
@@ -249,10 +251,11 @@ private slots:
         db.Open();
         StatementLog log;
         int calls = 0;
-        QVERIFY_THROWS_EXCEPTION(BatchCancelled, generator_.GenerateSentences(QStringLiteral("5"), [&](qint32 done, qint32) {
-            ++calls;
-            return done < 2;
-        }));
+        QVERIFY_THROWS_EXCEPTION(BatchCancelled,
+                                 generator_.GenerateSentences(QStringLiteral("5"), [&](qint32 done, qint32) {
+                                     ++calls;
+                                     return done < 2;
+                                 }));
         QCOMPARE(calls, 2);
         QCOMPARE(log.Count(), 1 + 10 * 2);
     }

@@ -23,22 +23,35 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("spaces and mixed case") << "  cHAT  " << "Chat";
-        QTest::newRow("inner words kept lower") << "pomme de TERRE" << "Pomme de terre";
-        QTest::newRow("digit first") << "1ER" << "1er";
-        QTest::newRow("accented first letter") << "élan" << "Élan";
-        QTest::newRow("accents inside") << "ÉTÉ" << "Été";
-        QTest::newRow("one letter") << "a" << "A";
-        QTest::newRow("only spaces") << "    " << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("tabs are kept") << "\tchat\t" << "\tchat\t";
-        QTest::newRow("inner spaces kept") << " a  B " << "A  b";
+        QTest::newRow("spaces and mixed case") << "  cHAT  "
+                                               << "Chat";
+        QTest::newRow("inner words kept lower") << "pomme de TERRE"
+                                                << "Pomme de terre";
+        QTest::newRow("digit first") << "1ER"
+                                     << "1er";
+        QTest::newRow("accented first letter") << "élan"
+                                               << "Élan";
+        QTest::newRow("accents inside") << "ÉTÉ"
+                                        << "Été";
+        QTest::newRow("one letter") << "a"
+                                    << "A";
+        QTest::newRow("only spaces") << "    "
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("tabs are kept") << "\tchat\t"
+                                       << "\tchat\t";
+        QTest::newRow("inner spaces kept") << " a  B "
+                                           << "A  b";
         QTest::newRow("no-break space kept") << QString::fromUtf8("\u00a0chat") << QString::fromUtf8("\u00a0chat");
-        QTest::newRow("apostrophe") << "aUJOURD'HUI" << "Aujourd'hui";
+        QTest::newRow("apostrophe") << "aUJOURD'HUI"
+                                    << "Aujourd'hui";
         QTest::newRow("letter outside the basic plane") << QString::fromUtf8("𐐨𐐀") << QString::fromUtf8("𐐀𐐨");
         QTest::newRow("combining accent") << QString::fromUtf8("e\u0301LAN") << QString::fromUtf8("E\u0301lan");
-        QTest::newRow("greek") << "ΣΟΦΊΑ" << "Σοφία";
-        QTest::newRow("emoji first") << "😺CHAT" << "😺chat";
+        QTest::newRow("greek") << "ΣΟΦΊΑ"
+                               << "Σοφία";
+        QTest::newRow("emoji first") << "😺CHAT"
+                                     << "😺chat";
     }
 
     void normalise()
@@ -54,16 +67,33 @@ private slots:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("boxText");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("tab and line feed") << "ligne\tun\nligne deux" << "ligne\tun ligne deux" << "Ligne\tun ligne deux";
-        QTest::newRow("CR LF is one break") << "pomme\r\nde terre" << "pomme de terre" << "Pomme de terre";
-        QTest::newRow("lone CR") << "a\rb" << "a b" << "A b";
-        QTest::newRow("LF CR is two breaks") << "a\n\rb" << "a  b" << "A  b";
-        QTest::newRow("vertical tab and form feed") << "a\vb\fc" << "a b c" << "A b c";
+        QTest::newRow("tab and line feed") << "ligne\tun\nligne deux"
+                                           << "ligne\tun ligne deux"
+                                           << "Ligne\tun ligne deux";
+        QTest::newRow("CR LF is one break") << "pomme\r\nde terre"
+                                            << "pomme de terre"
+                                            << "Pomme de terre";
+        QTest::newRow("lone CR") << "a\rb"
+                                 << "a b"
+                                 << "A b";
+        QTest::newRow("LF CR is two breaks") << "a\n\rb"
+                                             << "a  b"
+                                             << "A  b";
+        QTest::newRow("vertical tab and form feed") << "a\vb\fc"
+                                                    << "a b c"
+                                                    << "A b c";
         QTest::newRow("next line, line and paragraph separators")
-            << QString::fromUtf8("a\u0085b\u2028c\u2029d") << "a b c d" << "A b c d";
-        QTest::newRow("breaks at both ends are trimmed as spaces") << "\n\r\nloup\n" << "  loup " << "Loup";
-        QTest::newRow("only breaks") << "\n\n" << "  " << "";
-        QTest::newRow("tabs stay") << "\tchat" << "\tchat" << "\tchat";
+            << QString::fromUtf8("a\u0085b\u2028c\u2029d") << "a b c d"
+            << "A b c d";
+        QTest::newRow("breaks at both ends are trimmed as spaces") << "\n\r\nloup\n"
+                                                                   << "  loup "
+                                                                   << "Loup";
+        QTest::newRow("only breaks") << "\n\n"
+                                     << "  "
+                                     << "";
+        QTest::newRow("tabs stay") << "\tchat"
+                                   << "\tchat"
+                                   << "\tchat";
     }
 
     void pastedText()

@@ -9,11 +9,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -78,10 +78,10 @@ private slots:
         QTest::addColumn<QString>("defaultButton");
         QTest::newRow("warning") << 48 << "OK" << 1 << QMessageBox::Warning << QStringList{"OK"} << "OK";
         QTest::newRow("information") << 64 << "OK" << 1 << QMessageBox::Information << QStringList{"OK"} << "OK";
-        QTest::newRow("confirmation, yes") << 292 << "Oui" << 6 << QMessageBox::Question << QStringList{"Oui", "Non"}
-                                           << "Non";
-        QTest::newRow("confirmation, no") << 292 << "Non" << 7 << QMessageBox::Question << QStringList{"Oui", "Non"}
-                                          << "Non";
+        QTest::newRow("confirmation, yes")
+            << 292 << "Oui" << 6 << QMessageBox::Question << QStringList{"Oui", "Non"} << "Non";
+        QTest::newRow("confirmation, no")
+            << 292 << "Non" << 7 << QMessageBox::Question << QStringList{"Oui", "Non"} << "Non";
     }
 
     void boxes()
@@ -91,8 +91,8 @@ private slots:
         QtPrompter prompter;
         Seen seen;
         ReadAndPress(seen, press);
-        const int result = prompter.MsgBox(QStringLiteral("Ligne un\r\n\r\n<b>ligne</b> deux"), flags,
-                                           QStringLiteral("Le titre"));
+        const int result =
+            prompter.MsgBox(QStringLiteral("Ligne un\r\n\r\n<b>ligne</b> deux"), flags, QStringLiteral("Le titre"));
         QTEST(result, "result");
         QCOMPARE(seen.title, QStringLiteral("Le titre"));
         QCOMPARE(seen.text, QStringLiteral("Ligne un\n\n<b>ligne</b> deux"));
@@ -112,8 +112,7 @@ private slots:
         const QString tail = QStringLiteral("\n\nMoteur de base de données-->Le fichier est introuvable.");
         QTest::newRow("path without separators")
             << failure + QString(300, QLatin1Char('x')) + QStringLiteral("/BD.mdb") + tail;
-        QTest::newRow("path of long folder names")
-            << failure
+        QTest::newRow("path of long folder names") << failure
                 + QStringLiteral("/srv/partages/service_comptabilité_et_ressources_humaines_2026/"
                                  "listes_de_mots_partagées_par_toute_l_équipe_de_rédaction/versions_archivées/"
                                  "liste_principale_ne_pas_supprimer_merci/BD.mdb")
@@ -152,7 +151,10 @@ private slots:
         QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1 px wide").arg(box.width())));
         QVERIFY2(needed.width() <= label.width() && needed.height() <= label.height(),
                  qPrintable(QStringLiteral("the text needs %1x%2, the label has %3x%4")
-                                .arg(needed.width()).arg(needed.height()).arg(label.width()).arg(label.height())));
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(label.width())
+                                .arg(label.height())));
         QCOMPARE(WithoutWrapChances(shown), text);
 #ifdef Q_OS_WIN
         QVERIFY2(copied.contains(text), qPrintable(copied));
@@ -167,14 +169,13 @@ private slots:
         const QChar z(kWrapChance);
         QTest::newRow("short lines unchanged") << 12 << QStringLiteral("Le mot « Chat » existe déjà.\n/a/b_c.d")
                                                << QStringLiteral("Le mot « Chat » existe déjà.\n/a/b_c.d");
-        QTest::newRow("after separators of a long run")
-            << 12 << QStringLiteral("/un_dossier/assez.long-pour/BD ok")
-            << QStringLiteral("/") + z + QStringLiteral("un_") + z + QStringLiteral("dossier/") + z
-                + QStringLiteral("assez.") + z + QStringLiteral("long-") + z + QStringLiteral("pour/") + z
-                + QStringLiteral("BD ok");
-        QTest::newRow("every so many letters") << 5 << QStringLiteral("abcdefghijklm")
-                                               << QStringLiteral("abcde") + z + QStringLiteral("fghij") + z
-                + QStringLiteral("klm");
+        QTest::newRow("after separators of a long run") << 12 << QStringLiteral("/un_dossier/assez.long-pour/BD ok")
+                                                        << QStringLiteral("/") + z + QStringLiteral("un_") + z
+                + QStringLiteral("dossier/") + z + QStringLiteral("assez.") + z + QStringLiteral("long-") + z
+                + QStringLiteral("pour/") + z + QStringLiteral("BD ok");
+        QTest::newRow("every so many letters")
+            << 5 << QStringLiteral("abcdefghijklm")
+            << QStringLiteral("abcde") + z + QStringLiteral("fghij") + z + QStringLiteral("klm");
         QTest::newRow("pairs and accents kept whole")
             << 5 << QStringLiteral("😀😀😀😀e\u0301e\u0301e\u0301")
             << QStringLiteral("😀😀😀😀e\u0301") + z + QStringLiteral("e\u0301e\u0301");

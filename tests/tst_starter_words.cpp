@@ -33,7 +33,8 @@ private slots:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(ReadWordList(QStringLiteral(TAMBERLUNE_TOOLS_DIR "/starter_words.txt"), words_, &error), qPrintable(error));
+        QVERIFY2(ReadWordList(QStringLiteral(TAMBERLUNE_TOOLS_DIR "/starter_words.txt"), words_, &error),
+                 qPrintable(error));
         QVERIFY2(ReadWordGrammar(QStringLiteral(TAMBERLUNE_TOOLS_DIR "/starter_words_grammar.txt"), grammar_, &error),
                  qPrintable(error));
     }
@@ -52,7 +53,8 @@ private slots:
         for (const ListedWord& word : words_) {
             QCOMPARE(NormaliseWord(word.word), word.word);
             QCOMPARE(SingleLineText(word.word), word.word);
-            QVERIFY2(!word.word.contains(QLatin1Char(' ')) && !word.word.contains(QLatin1Char('\t')), qPrintable(word.word));
+            QVERIFY2(!word.word.contains(QLatin1Char(' ')) && !word.word.contains(QLatin1Char('\t')),
+                     qPrintable(word.word));
         }
     }
 
@@ -74,7 +76,8 @@ private slots:
     {
         const QStringList nouns = OfType(Nom);
         const QStringList adjectives = OfType(Adjectif);
-        QCOMPARE(QSet<QString>(nouns.cbegin(), nouns.cend()), QSet<QString>(grammar_.nounGender.keyBegin(), grammar_.nounGender.keyEnd()));
+        QCOMPARE(QSet<QString>(nouns.cbegin(), nouns.cend()),
+                 QSet<QString>(grammar_.nounGender.keyBegin(), grammar_.nounGender.keyEnd()));
         QCOMPARE(QSet<QString>(adjectives.cbegin(), adjectives.cend()),
                  QSet<QString>(grammar_.adjectiveGender.keyBegin(), grammar_.adjectiveGender.keyEnd()));
         for (auto it = grammar_.adjectiveGender.cbegin(); it != grammar_.adjectiveGender.cend(); ++it) {
@@ -87,7 +90,8 @@ private slots:
 
     void mostAdjectivesTheSameInBothGenders()
     {
-        const auto same = std::count(grammar_.adjectiveGender.cbegin(), grammar_.adjectiveGender.cend(), QStringLiteral("mf"));
+        const auto same =
+            std::count(grammar_.adjectiveGender.cbegin(), grammar_.adjectiveGender.cend(), QStringLiteral("mf"));
         QVERIFY2(same * 100 >= 80 * grammar_.adjectiveGender.size(),
                  qPrintable(QStringLiteral("%1 of %2").arg(same).arg(grammar_.adjectiveGender.size())));
     }
@@ -105,7 +109,8 @@ private slots:
         QCOMPARE(sentences.size(), 200);
         int agreeing = 0;
         for (const QString& sentence : sentences) {
-            QVERIFY2(!sentence.contains(QStringLiteral("  ")) && !sentence.endsWith(QLatin1Char(' ')), qPrintable(sentence));
+            QVERIFY2(!sentence.contains(QStringLiteral("  ")) && !sentence.endsWith(QLatin1Char(' ')),
+                     qPrintable(sentence));
             agreeing += SentenceAgrees(grammar_, sentence) ? 1 : 0;
         }
         QVERIFY2(agreeing >= 160, qPrintable(QString::number(agreeing)));

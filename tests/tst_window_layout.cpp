@@ -49,7 +49,8 @@ class WindowLayoutTest : public QObject {
             const QString caption = Caption(widget);
             if (caption.isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
                 continue;
-            QVERIFY2(widget->fontMetrics().horizontalAdvance(caption) <= widget->width(), qPrintable(widget->objectName()));
+            QVERIFY2(widget->fontMetrics().horizontalAdvance(caption) <= widget->width(),
+                     qPrintable(widget->objectName()));
             QVERIFY2(widget->font().pointSizeF() >= pointSize - 0.5, qPrintable(widget->objectName()));
         }
     }
@@ -74,8 +75,9 @@ class WindowLayoutTest : public QObject {
     static void VerifyCentred(const QWidget* window, const QPoint& centre)
     {
         const QPoint seen = window->frameGeometry().center();
-        QVERIFY2(std::abs(seen.x() - centre.x()) <= 1 && std::abs(seen.y() - centre.y()) <= 1,
-                 qPrintable(QStringLiteral("%1,%2 for %3,%4").arg(seen.x()).arg(seen.y()).arg(centre.x()).arg(centre.y())));
+        QVERIFY2(
+            std::abs(seen.x() - centre.x()) <= 1 && std::abs(seen.y() - centre.y()) <= 1,
+            qPrintable(QStringLiteral("%1,%2 for %3,%4").arg(seen.x()).arg(seen.y()).arg(centre.x()).arg(centre.y())));
     }
 
 private slots:
@@ -117,10 +119,11 @@ private slots:
         // Menus, context menus and message boxes in the windows' font.
         const QFont windowFont = main->font();
         auto* menu = main->findChild<QMenu*>(QStringLiteral("mnuFichiers"));
-        for (const QFont& other : {main->menuBar()->font(), menu->font(), QMessageBox().font(),
-                                   std::unique_ptr<QMenu>(main->findChild<QLineEdit*>(QStringLiteral("txtNbGenere"))
-                                                              ->createStandardContextMenu())
-                                       ->font()}) {
+        for (const QFont& other :
+             {main->menuBar()->font(), menu->font(), QMessageBox().font(),
+              std::unique_ptr<QMenu>(
+                  main->findChild<QLineEdit*>(QStringLiteral("txtNbGenere"))->createStandardContextMenu())
+                  ->font()}) {
             QCOMPARE(other.pointSizeF(), windowFont.pointSizeF());
             QCOMPARE(other.families(), windowFont.families());
         }

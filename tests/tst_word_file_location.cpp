@@ -50,10 +50,7 @@ void Write(const QString& path, const QByteArray& bytes)
 }
 
 // An Access word list, and one with no word table.
-QByteArray AccessBytes(const QString& fixture)
-{
-    return Content(AccessFixturePath(fixture));
-}
+QByteArray AccessBytes(const QString& fixture) { return Content(AccessFixturePath(fixture)); }
 
 bool Root() { return ::geteuid() == 0; }
 
@@ -69,31 +66,76 @@ private slots:
     void rule_data()
     {
         QTest::addColumn<bool>("programWritable");
-        QTest::addColumn<QString>("beside");     // "", "words"
-        QTest::addColumn<QString>("starter");    // "", "words", "access", "access without words"
-        QTest::addColumn<QString>("userFile");   // "", "words"
-        QTest::addColumn<QString>("expected");   // which file is opened: "beside", "user", or "" for none
-        QTest::addColumn<QString>("content");    // what it then holds: "beside", "starter", "user"
+        QTest::addColumn<QString>("beside");    // "", "words"
+        QTest::addColumn<QString>("starter");   // "", "words", "access", "access without words"
+        QTest::addColumn<QString>("userFile");  // "", "words"
+        QTest::addColumn<QString>("expected");  // which file is opened: "beside", "user", or "" for none
+        QTest::addColumn<QString>("content");   // what it then holds: "beside", "starter", "user"
 
-        QTest::newRow("portable copy") << true << "words" << "" << "" << "beside" << "beside";
-        QTest::newRow("portable copy, starter installed too") << true << "words" << "words" << "words" << "beside"
+        QTest::newRow("portable copy") << true << "words"
+                                       << ""
+                                       << ""
+                                       << "beside"
+                                       << "beside";
+        QTest::newRow("portable copy, starter installed too") << true << "words"
+                                                              << "words"
+                                                              << "words"
+                                                              << "beside"
                                                               << "beside";
-        QTest::newRow("writable folder, no file yet: from the starter") << true << "" << "words" << ""
-                                                                        << "beside" << "starter";
-        QTest::newRow("writable folder, nothing at all") << true << "" << "" << "" << "" << "";
-        QTest::newRow("installed, user file present") << false << "" << "words" << "words" << "user" << "user";
-        QTest::newRow("installed, user file absent") << false << "" << "words" << "" << "user" << "starter";
-        QTest::newRow("installed, starter beside the program only") << false << "words" << "" << "" << "user"
+        QTest::newRow("writable folder, no file yet: from the starter") << true << ""
+                                                                        << "words"
+                                                                        << ""
+                                                                        << "beside"
+                                                                        << "starter";
+        QTest::newRow("writable folder, nothing at all") << true << ""
+                                                         << ""
+                                                         << ""
+                                                         << ""
+                                                         << "";
+        QTest::newRow("installed, user file present") << false << ""
+                                                      << "words"
+                                                      << "words"
+                                                      << "user"
+                                                      << "user";
+        QTest::newRow("installed, user file absent") << false << ""
+                                                     << "words"
+                                                     << ""
+                                                     << "user"
+                                                     << "starter";
+        QTest::newRow("installed, starter beside the program only") << false << "words"
+                                                                    << ""
+                                                                    << ""
+                                                                    << "user"
                                                                     << "beside";
-        QTest::newRow("installed, both starters: the shared one") << false << "words" << "words" << "" << "user"
+        QTest::newRow("installed, both starters: the shared one") << false << "words"
+                                                                  << "words"
+                                                                  << ""
+                                                                  << "user"
                                                                   << "starter";
-        QTest::newRow("installed, nothing at all") << false << "" << "" << "" << "" << "";
-        QTest::newRow("installed, Access starter file") << false << "" << "access" << "" << "user" << "starter";
-        QTest::newRow("writable folder, Access starter file") << true << "" << "access" << "" << "beside"
+        QTest::newRow("installed, nothing at all") << false << ""
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << "";
+        QTest::newRow("installed, Access starter file") << false << ""
+                                                        << "access"
+                                                        << ""
+                                                        << "user"
+                                                        << "starter";
+        QTest::newRow("writable folder, Access starter file") << true << ""
+                                                              << "access"
+                                                              << ""
+                                                              << "beside"
                                                               << "starter";
-        QTest::newRow("installed, Access starter without a word table")
-            << false << "" << "access without words" << "" << "" << "";
-        QTest::newRow("installed, Access file beside the program only") << false << "access" << "" << "" << "user"
+        QTest::newRow("installed, Access starter without a word table") << false << ""
+                                                                        << "access without words"
+                                                                        << ""
+                                                                        << ""
+                                                                        << "";
+        QTest::newRow("installed, Access file beside the program only") << false << "access"
+                                                                        << ""
+                                                                        << ""
+                                                                        << "user"
                                                                         << "beside";
     }
 
@@ -135,11 +177,12 @@ private slots:
                 Write(paths[i], bytes[i]);
         }
         if (!programWritable)
-            QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+            QVERIFY(QFile::setPermissions(bin,
+                                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::ExeOther));
 
-        const ProgramFolder program = ProgramFolderOf(QFile::encodeName(bin + QStringLiteral("/tamberlune")),
-                                                      QStringLiteral("essai"));
+        const ProgramFolder program =
+            ProgramFolderOf(QFile::encodeName(bin + QStringLiteral("/tamberlune")), QStringLiteral("essai"));
         QCOMPARE(program.path, bin);
         const WordFileLocation location = LocateWordFile(program, data);
         const QString reason = EnsureWordFile(location);
@@ -199,15 +242,35 @@ private slots:
     {
         QTemporaryDir dir;
         const QByteArray root = QFile::encodeName(dir.path());
-        const QByteArray bin = root + "/pr\xe9" "fixe\xff/bin";
+        const QByteArray bin = root
+            + "/pr\xe9"
+              "fixe\xff/bin";
         QVERIFY(QDir().mkpath(QFile::decodeName(root + "/x")));
-        QCOMPARE(::mkdir((root + "/pr\xe9" "fixe\xff").constData(), 0755), 0);
+        QCOMPARE(::mkdir((root
+                          + "/pr\xe9"
+                            "fixe\xff")
+                             .constData(),
+                         0755),
+                 0);
         QCOMPARE(::mkdir(bin.constData(), 0755), 0);
-        QCOMPARE(::mkdir((root + "/pr\xe9" "fixe\xff/share").constData(), 0755), 0);
-        QCOMPARE(::mkdir((root + "/pr\xe9" "fixe\xff/share/tamberlune").constData(), 0755), 0);
+        QCOMPARE(::mkdir((root
+                          + "/pr\xe9"
+                            "fixe\xff/share")
+                             .constData(),
+                         0755),
+                 0);
+        QCOMPARE(::mkdir((root
+                          + "/pr\xe9"
+                            "fixe\xff/share/tamberlune")
+                             .constData(),
+                         0755),
+                 0);
         const TempDatabase words(SmallWordList());
         {
-            const int fd = ::open((root + "/pr\xe9" "fixe\xff/share/tamberlune/BD.mdb").constData(),
+            const int fd = ::open((root
+                                   + "/pr\xe9"
+                                     "fixe\xff/share/tamberlune/BD.mdb")
+                                      .constData(),
                                   O_WRONLY | O_CREAT, 0644);
             QVERIFY(fd >= 0);
             const QByteArray bytes = words.Bytes();
@@ -323,7 +386,8 @@ private slots:
         }
         db.Open();
         QCOMPARE(WordFileLock::HoldWhileRunning(db.Path(), 0), WordFileLock::Mark::Held);
-        QCOMPARE(WordFileLock::HoldWhileRunning(db.Path(), 0), WordFileLock::Mark::Held);  // a second copy of the program
+        QCOMPARE(WordFileLock::HoldWhileRunning(db.Path(), 0),
+                 WordFileLock::Mark::Held);  // a second copy of the program
         {
             QFile other(db.Path());
             QVERIFY(other.open(QIODevice::ReadOnly));
@@ -402,8 +466,8 @@ private slots:
         WordFileLock::ExclusiveClaim tool;
         if (toolHasIt)
             QCOMPARE(tool.Take(path), WordFileLock::Claim::Claimed);
-        const ProgramFolder program = ProgramFolderOf(QFile::encodeName(dir.filePath(QStringLiteral("tamberlune"))),
-                                                      QStringLiteral("essai"));
+        const ProgramFolder program =
+            ProgramFolderOf(QFile::encodeName(dir.filePath(QStringLiteral("tamberlune"))), QStringLiteral("essai"));
         ScriptedPrompter prompter;
         ADODB::Err().Clear();
         QElapsedTimer timer;

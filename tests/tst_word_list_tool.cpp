@@ -102,27 +102,46 @@ private slots:
         QTest::newRow("no command") << QStringList{} << "" << int(ExitUsage) << "une commande est attendue";
         QTest::newRow("unknown command") << QStringList{"effacer"} << "" << int(ExitUsage) << "commande ou arguments";
         QTest::newRow("replace without a file") << QStringList{"remplacer"} << "" << int(ExitUsage) << "inconnus";
-        QTest::newRow("restore with an argument") << QStringList{"restaurer", "x"} << "" << int(ExitUsage) << "inconnus";
-        QTest::newRow("restore while open") << QStringList{"restaurer"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
-        QTest::newRow("replace while open") << QStringList{"remplacer", "@list"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
-        QTest::newRow("export while open") << QStringList{"exporter", "@out"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
-        QTest::newRow("export, no file and no starter") << QStringList{"exporter", "@out"} << "no file" << int(ExitNoWordFile) << "aucune liste de départ";
-        QTest::newRow("list missing") << QStringList{"remplacer", "@absent"} << "" << int(ExitBadList) << "impossible de lire";
-        QTest::newRow("line without a tab") << QStringList{"remplacer", "@list"} << "1 Chat" << int(ExitBadList) << "ligne 2";
-        QTest::newRow("type out of range") << QStringList{"remplacer", "@list"} << "4\tChat" << int(ExitBadList) << "ligne 2";
-        QTest::newRow("word of spaces only") << QStringList{"remplacer", "@list"} << "1\t   " << int(ExitBadList) << "ligne 2";
+        QTest::newRow("restore with an argument")
+            << QStringList{"restaurer", "x"} << "" << int(ExitUsage) << "inconnus";
+        QTest::newRow("restore while open")
+            << QStringList{"restaurer"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
+        QTest::newRow("replace while open")
+            << QStringList{"remplacer", "@list"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
+        QTest::newRow("export while open")
+            << QStringList{"exporter", "@out"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
+        QTest::newRow("export, no file and no starter")
+            << QStringList{"exporter", "@out"} << "no file" << int(ExitNoWordFile) << "aucune liste de départ";
+        QTest::newRow("list missing") << QStringList{"remplacer", "@absent"} << "" << int(ExitBadList)
+                                      << "impossible de lire";
+        QTest::newRow("line without a tab")
+            << QStringList{"remplacer", "@list"} << "1 Chat" << int(ExitBadList) << "ligne 2";
+        QTest::newRow("type out of range")
+            << QStringList{"remplacer", "@list"} << "4\tChat" << int(ExitBadList) << "ligne 2";
+        QTest::newRow("word of spaces only")
+            << QStringList{"remplacer", "@list"} << "1\t   " << int(ExitBadList) << "ligne 2";
         QTest::newRow("list of no word") << QStringList{"remplacer", "@empty"} << "" << int(ExitBadList) << "aucun mot";
-        QTest::newRow("word file not a word file") << QStringList{"exporter", "@out"} << "garbage" << int(ExitBadWordFile) << "n'est pas un fichier de mots";
-        QTest::newRow("restore, read-only file") << QStringList{"restaurer"} << "read-only file" << int(ExitCannotWrite) << "lecture seule";
-        QTest::newRow("restore, read-only folder") << QStringList{"restaurer"} << "read-only folder" << int(ExitCannotWrite) << "pas accessible en écriture";
-        QTest::newRow("convert while open") << QStringList{"convertir", "@access"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
+        QTest::newRow("word file not a word file")
+            << QStringList{"exporter", "@out"} << "garbage" << int(ExitBadWordFile) << "n'est pas un fichier de mots";
+        QTest::newRow("restore, read-only file")
+            << QStringList{"restaurer"} << "read-only file" << int(ExitCannotWrite) << "lecture seule";
+        QTest::newRow("restore, read-only folder")
+            << QStringList{"restaurer"} << "read-only folder" << int(ExitCannotWrite) << "pas accessible en écriture";
+        QTest::newRow("convert while open")
+            << QStringList{"convertir", "@access"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
         QTest::newRow("convert without a file") << QStringList{"convertir"} << "" << int(ExitUsage) << "inconnus";
-        QTest::newRow("convert, Access file missing") << QStringList{"convertir", "@absent"} << "" << int(ExitBadAccessFile) << "impossible de lire";
-        QTest::newRow("convert, not an Access file") << QStringList{"convertir", "@list"} << "" << int(ExitBadAccessFile) << "n'est pas un fichier Access";
-        QTest::newRow("convert, no word table") << QStringList{"convertir", "@no word table"} << "" << int(ExitBadAccessFile) << "Table trouvée : «\u00A0Clients\u00A0»";
-        QTest::newRow("convert, no Mot column") << QStringList{"convertir", "@no Mot"} << "" << int(ExitBadAccessFile) << "pas de colonne «\u00A0Mot\u00A0»";
-        QTest::newRow("convert, damaged") << QStringList{"convertir", "@damaged"} << "" << int(ExitBadAccessFile) << "abîmé";
-        QTest::newRow("convert, read-only folder") << QStringList{"convertir", "@access"} << "read-only folder" << int(ExitCannotWrite) << "pas accessible en écriture";
+        QTest::newRow("convert, Access file missing")
+            << QStringList{"convertir", "@absent"} << "" << int(ExitBadAccessFile) << "impossible de lire";
+        QTest::newRow("convert, not an Access file")
+            << QStringList{"convertir", "@list"} << "" << int(ExitBadAccessFile) << "n'est pas un fichier Access";
+        QTest::newRow("convert, no word table") << QStringList{"convertir", "@no word table"} << ""
+                                                << int(ExitBadAccessFile) << "Table trouvée : «\u00A0Clients\u00A0»";
+        QTest::newRow("convert, no Mot column") << QStringList{"convertir", "@no Mot"} << "" << int(ExitBadAccessFile)
+                                                << "pas de colonne «\u00A0Mot\u00A0»";
+        QTest::newRow("convert, damaged")
+            << QStringList{"convertir", "@damaged"} << "" << int(ExitBadAccessFile) << "abîmé";
+        QTest::newRow("convert, read-only folder") << QStringList{"convertir", "@access"} << "read-only folder"
+                                                   << int(ExitCannotWrite) << "pas accessible en écriture";
     }
 
     void refusals()
@@ -160,7 +179,8 @@ private slots:
         QFile::remove(dir_.filePath(QStringLiteral("sortie.txt")));
         const QString folder = QFileInfo(location_.path).path();
         if (setUp == QLatin1String("open"))
-            QCOMPARE(WordFileLock::HoldWhileRunning(location_.path, 0), WordFileLock::Mark::Held);  // as the program does
+            QCOMPARE(WordFileLock::HoldWhileRunning(location_.path, 0),
+                     WordFileLock::Mark::Held);  // as the program does
         if (setUp == QLatin1String("no file"))
             QVERIFY(QFile::remove(location_.path));
         if (setUp == QLatin1String("garbage"))
@@ -229,8 +249,9 @@ private slots:
     {
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open_v2(location_.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
-                         "INSERT INTO tblMots (Mot, IDType) VALUES ('Journalisé', 1)",
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                     "INSERT INTO tblMots (Mot, IDType) VALUES ('Journalisé', 1)",
                      nullptr, nullptr, nullptr);
         // Left open, as by a program killed: the word is only in the journal.
         QVERIFY(QFileInfo(location_.path + QStringLiteral("-wal")).size() > 0);
@@ -262,7 +283,8 @@ private slots:
     void replaceAndExport()
     {
         QFETCH(QString, source);
-        const QByteArray text = "# ma liste\n1\t  chAT \n\n2\trouge\n1\tChat\n3\tmanger\n2\tÉlégant\n1\tl'été ; \"x\"\n";
+        const QByteArray text =
+            "# ma liste\n1\t  chAT \n\n2\trouge\n1\tChat\n3\tmanger\n2\tÉlégant\n1\tl'été ; \"x\"\n";
         const QString list = dir_.filePath(QStringLiteral("liste.txt"));
         Write(list, text);
         const Run run = source == QLatin1String("-")

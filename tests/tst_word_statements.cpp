@@ -5,8 +5,8 @@
 #include "BD_Access97_Lib.h"
 #include "EngineErrors.h"
 #include "ExpectedTexts.h"
-#include "StatementActivity.h"
 #include "ScriptedPrompter.h"
+#include "StatementActivity.h"
 #include "StatementLog.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
@@ -17,8 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
 #include <QTest>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,7 +63,8 @@ private slots:
                  QStringLiteral("Select Mot, id from tblMots Where Disponible = true AND IDType = 1"));
         QCOMPARE(WordTable::MarkUsed(42), QStringLiteral("Update tblMots SET Disponible = 0 Where ID = 42"));
         QCOMPARE(WordTable::MarkAllAvailable(), QStringLiteral("Update tblMots SET Disponible = 1"));
-        QCOMPARE(WordTable::CountType(Verbe), QStringLiteral("Select COUNT(*) AS Compte from tblMots where IDType = 3"));
+        QCOMPARE(WordTable::CountType(Verbe),
+                 QStringLiteral("Select COUNT(*) AS Compte from tblMots where IDType = 3"));
         QCOMPARE(WordTable::DeleteAll(), QStringLiteral("DELETE from tblMots"));
         // The typed word is only ever a marker; the type is the one number.
         QCOMPARE(WordTable::FindWord(Adjectif), QStringLiteral("Select ID from tblMots Where Mot = ? AND IDType = 2"));
@@ -270,7 +271,8 @@ private slots:
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* stmt = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(db, "SELECT count(*) FROM tblMots WHERE Mot = 'Loup'", -1, &stmt, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_prepare_v2(db, "SELECT count(*) FROM tblMots WHERE Mot = 'Loup'", -1, &stmt, nullptr),
+                 SQLITE_OK);
         QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
         QCOMPARE(sqlite3_column_int(stmt, 0), 1);
         sqlite3_finalize(stmt);

@@ -76,8 +76,7 @@ bool Exec(sqlite3* db, const char* sql, QString* error)
 
 bool Fill(sqlite3* db, const std::vector<ListedWord>& words, QString* error)
 {
-    if (!Exec(db, "BEGIN", error)
-        || !Exec(db, WordTable::CreateLayout().toUtf8().constData(), error))
+    if (!Exec(db, "BEGIN", error) || !Exec(db, WordTable::CreateLayout().toUtf8().constData(), error))
         return false;
     sqlite3_stmt* insert = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT INTO tblMots (Mot, IDType) VALUES (?, ?)", -1, &insert, nullptr) != SQLITE_OK) {
@@ -125,8 +124,7 @@ bool CreateWordFile(const QString& path, const std::vector<ListedWord>& words, Q
         QFile::remove(building + journal);
 
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(building.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr)
+    bool ok = sqlite3_open_v2(building.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         == SQLITE_OK;
     if (!ok && error)
         *error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");

@@ -47,7 +47,8 @@ int main(int argc, char* argv[])
     const int fullSentences = std::min({counts[1] / 2, counts[2] / 2, counts[3]});
     std::printf("%d nouns, %d adjectives (%d the same in both genders), %d verbs: %d full sentences in one batch\n",
                 counts[1], counts[2],
-                static_cast<int>(std::count(grammar.adjectiveGender.cbegin(), grammar.adjectiveGender.cend(), QStringLiteral("mf"))),
+                static_cast<int>(
+                    std::count(grammar.adjectiveGender.cbegin(), grammar.adjectiveGender.cend(), QStringLiteral("mf"))),
                 counts[3], fullSentences);
 
     BD_Access97_Lib::OpenDatabase(path);
@@ -56,9 +57,10 @@ int main(int argc, char* argv[])
     int lowest = perBatch;
     for (int batch = 1; batch <= batches; ++batch) {
         generator.Random().Seed(static_cast<quint32>(batch));
-        const QStringList sentences = generator.GenerateSentences(QString::number(perBatch)).split(QStringLiteral("\r\n"));
-        const int inBatch = static_cast<int>(std::count_if(sentences.cbegin(), sentences.cend(),
-                                                           [&](const QString& s) { return SentenceAgrees(grammar, s); }));
+        const QStringList sentences =
+            generator.GenerateSentences(QString::number(perBatch)).split(QStringLiteral("\r\n"));
+        const int inBatch = static_cast<int>(std::count_if(
+            sentences.cbegin(), sentences.cend(), [&](const QString& s) { return SentenceAgrees(grammar, s); }));
         agreeing += inBatch;
         lowest = std::min(lowest, inBatch);
     }

@@ -45,8 +45,7 @@ int main(int argc, char* argv[])
     QTemporaryDir folder;
     std::vector<ListedWord> words;
     QString error;
-    if (!ReadWordList(args.at(0), words, &error)
-        || !CreateWordFile(DatabasePath(folder.path()), words, &error)) {
+    if (!ReadWordList(args.at(0), words, &error) || !CreateWordFile(DatabasePath(folder.path()), words, &error)) {
         std::fprintf(stderr, "take_screenshots: %s\n", qPrintable(error));
         return 1;
     }

@@ -4,10 +4,7 @@
 
 namespace {
 
-bool IsSeparator(QChar c)
-{
-    return c == u'/' || c == u'\\' || c == u'_' || c == u'.' || c == u'-';
-}
+bool IsSeparator(QChar c) { return c == u'/' || c == u'\\' || c == u'_' || c == u'.' || c == u'-'; }
 
 }  // namespace
 

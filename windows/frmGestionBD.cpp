@@ -76,7 +76,8 @@ void frmGestionBD::BuildLayout()
     optVerbe = Named(new QRadioButton(QStringLiteral("Verbe"), Frame1), "optVerbe", TwipsRect(3120, 1080, 855, 195));
     chkResetMot = Named(new QCheckBox(QStringLiteral("Reset le mot après un ajout"), Frame1), "chkResetMot",
                         TwipsRect(960, 1560, 2415, 375));
-    cmdAjouter = Named(new QPushButton(QStringLiteral("Ajouter"), Frame1), "cmdAjouter", TwipsRect(3600, 1560, 1215, 375));
+    cmdAjouter =
+        Named(new QPushButton(QStringLiteral("Ajouter"), Frame1), "cmdAjouter", TwipsRect(3600, 1560, 1215, 375));
 
     lblNoms = Named(new QLabel(QStringLiteral("noms"), Frame2), "lblNoms", TwipsRect(120, 360, 1335, 255));
     lblAdjectifs = Named(new QLabel(QStringLiteral("adj"), Frame2), "lblAdjectifs", TwipsRect(120, 720, 1335, 255));

@@ -166,8 +166,7 @@ private slots:
         QVERIFY(worker.Finish());
         conversionMicroseconds_ = clock.nsecsElapsed() / 1000;
         QVERIFY2(worker.Output().contains("DONE\n"), worker.Output().constData());
-        qInfo("a conversion takes %lld us in the worker; kill moments from seed 0x%x", conversionMicroseconds_,
-              Seed());
+        qInfo("a conversion takes %lld us in the worker; kill moments from seed 0x%x", conversionMicroseconds_, Seed());
     }
 
     void cleanupTestCase()

@@ -68,13 +68,15 @@ private slots:
         QTest::newRow("tabs only") << "\t\t" << fr << kRefused;
         QTest::newRow("pasted line with its line break") << "2\r\n" << fr << 2;
         QTest::newRow("100,000 nines") << QString(100000, QLatin1Char('9')) << fr << kRefused;
-        QTest::newRow("100,000 characters: zeros, then 2") << QString(99999, QLatin1Char('0')) + QLatin1Char('2') << fr
-                                                           << 2;
+        QTest::newRow("100,000 characters: zeros, then 2")
+            << QString(99999, QLatin1Char('0')) + QLatin1Char('2') << fr << 2;
         QTest::newRow("2, then 100,000 spaces") << QStringLiteral("2") + QString(100000, QLatin1Char(' ')) << fr << 2;
         QTest::newRow("100,000 letters") << Repeated(QStringLiteral("deux"), 100000) << fr << kRefused;
         QTest::newRow("NUL alone") << QString(1, QChar(u'\0')) << fr << kRefused;
         QTest::newRow("NUL before the number") << WithNul("", "2") << fr << kRefused;
-        QTest::newRow("control character") << "\x01" "2" << fr << kRefused;
+        QTest::newRow("control character") << "\x01"
+                                              "2"
+                                           << fr << kRefused;
         QTest::newRow("terminal escape") << "\x1b[2J2" << fr << kRefused;
         QTest::newRow("right-to-left mark") << QString::fromUtf8("\u200f2") << fr << kRefused;
         QTest::newRow("right-to-left override") << QString::fromUtf8("\u202e21") << fr << kRefused;
@@ -85,8 +87,10 @@ private slots:
         QTest::newRow("SQL condition") << "2 OR 1=1" << fr << kRefused;
         QTest::newRow("1 000 with a space") << "1 000" << fr << kRefused;
         QTest::newRow("1 000 with the French group separator") << QString::fromUtf8("1\u202f000") << fr << kRefused;
-        QTest::newRow("1.000, German user") << "1.000" << "de_DE" << kRefused;
-        QTest::newRow("1,000, American user") << "1,000" << "en_US" << kRefused;
+        QTest::newRow("1.000, German user") << "1.000"
+                                            << "de_DE" << kRefused;
+        QTest::newRow("1,000, American user") << "1,000"
+                                              << "en_US" << kRefused;
         QTest::newRow("1e3") << "1e3" << fr << 1000;
         QTest::newRow("+3") << "+3" << fr << 3;
         QTest::newRow("minus sign U+2212") << QString::fromUtf8("\u22123") << fr << -3;
@@ -154,12 +158,13 @@ private slots:
         QTest::newRow("NUL first") << WithNul("", "chat") << int(Nom) << WithNul("", "chat");
         QTest::newRow("control characters") << "\x01\x1f CHAT\x7f" << int(Nom) << "\x01\x1f chat\x7f";
         QTest::newRow("right-to-left text") << QString::fromUtf8("שָׁלוֹם") << int(Nom) << QString::fromUtf8("שָׁלוֹם");
-        QTest::newRow("right-to-left override") << QString::fromUtf8("\u202eTAHC") << int(Nom)
-                                                << QString::fromUtf8("\u202etahc");
+        QTest::newRow("right-to-left override")
+            << QString::fromUtf8("\u202eTAHC") << int(Nom) << QString::fromUtf8("\u202etahc");
         QTest::newRow("emoji first") << QString::fromUtf8("😺CHAT") << int(Nom) << QString::fromUtf8("😺chat");
-        QTest::newRow("emoji sequence") << QString::fromUtf8("👩‍💻DEV") << int(Nom) << QString::fromUtf8("👩‍💻dev");
-        QTest::newRow("combining accents") << QString::fromUtf8("e\u0301\u0301TÉ") << int(Adjectif)
-                                           << QString::fromUtf8("E\u0301\u0301té");
+        QTest::newRow("emoji sequence") << QString::fromUtf8("👩‍💻DEV") << int(Nom)
+                                        << QString::fromUtf8("👩‍💻dev");
+        QTest::newRow("combining accents")
+            << QString::fromUtf8("e\u0301\u0301TÉ") << int(Adjectif) << QString::fromUtf8("E\u0301\u0301té");
         QTest::newRow("SQL-looking") << "x'); DELETE from tblMots; --" << int(Verbe) << "X'); delete from tblmots; --";
         QTest::newRow("SQL condition") << "' OR '1'='1" << int(Verbe) << "' or '1'='1";
         QTest::newRow("1 000") << "1 000" << int(Nom) << "1 000";

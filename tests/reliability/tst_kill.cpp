@@ -118,10 +118,11 @@ private slots:
             const int verbs = std::min(sentences, kWordsPerType);
             const bool untouched = used[Nom] == 0 && used[Adjectif] == 0 && used[Verbe] == 0;
             const bool whole = used[Nom] == nouns && used[Adjectif] == nouns && used[Verbe] == verbs;
-            QVERIFY2(untouched || whole, qPrintable(QStringLiteral("%1 nouns, %2 adjectives, %3 verbs used")
-                                                        .arg(used[Nom])
-                                                        .arg(used[Adjectif])
-                                                        .arg(used[Verbe])));
+            QVERIFY2(untouched || whole,
+                     qPrintable(QStringLiteral("%1 nouns, %2 adjectives, %3 verbs used")
+                                    .arg(used[Nom])
+                                    .arg(used[Adjectif])
+                                    .arg(used[Verbe])));
             wholeBatches_ += whole ? 1 : 0;
         }
 

@@ -145,7 +145,6 @@ bool FolderRefusesFiles(const QString& folder)
     return false;
 }
 
-
 // A small file system of its own, mounted while it lives (the superuser
 // only), to fill up.
 class SmallDisk {
@@ -154,9 +153,9 @@ public:
     {
         if (geteuid() != 0 || !dir_.isValid())
             return;
-        mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                               QStringLiteral("-o"), QStringLiteral("size=512k"),
-                                                               QStringLiteral("tmpfs"), dir_.path()})
+        mounted_ = QProcess::execute(QStringLiteral("mount"),
+                                     {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                      QStringLiteral("size=512k"), QStringLiteral("tmpfs"), dir_.path()})
             == 0;
     }
     ~SmallDisk()
@@ -204,8 +203,8 @@ private slots:
     void harmedWhileOpen_data()
     {
         QTest::addColumn<Harm>("harm");
-        QTest::addColumn<QStringList>("failing");   // the statements that must fail
-        QTest::addColumn<Kinds>("accepted");  // the kinds of error they may give
+        QTest::addColumn<QStringList>("failing");  // the statements that must fail
+        QTest::addColumn<Kinds>("accepted");       // the kinds of error they may give
         QTest::newRow("deleted") << Harm::Deleted << kStatements << Kinds{ErrorKind::FileGone};
         QTest::newRow("replaced by a text file") << Harm::Replaced << kStatements << Kinds{ErrorKind::FileGone};
         QTest::newRow("overwritten in place by a text file")
@@ -261,8 +260,8 @@ private slots:
                 QCOMPARE(outcome, ErrorKind::None);
                 continue;
             }
-            QVERIFY2(accepted.contains(outcome), qPrintable(statement + QStringLiteral(": ")
-                                                            + QString::number(int(outcome))));
+            QVERIFY2(accepted.contains(outcome),
+                     qPrintable(statement + QStringLiteral(": ") + QString::number(int(outcome))));
         }
         if (harm == Harm::TableMissing || harm == Harm::ColumnMissing) {
             // The table put back while the program runs: the next
@@ -290,8 +289,8 @@ private slots:
         // The user copies another word file in its place (a saved list, say);
         // the program, opened again, must see that file and only that file.
         QFile::remove(path);
-        const TempDatabase saved({{Nom, QStringLiteral("Hibou")}, {Adjectif, QStringLiteral("Gris")},
-                                  {Verbe, QStringLiteral("Vole")}});
+        const TempDatabase saved(
+            {{Nom, QStringLiteral("Hibou")}, {Adjectif, QStringLiteral("Gris")}, {Verbe, QStringLiteral("Vole")}});
         QVERIFY(QFile::copy(saved.Path(), path));
         db.Open();
         const WordCounts counts = CountWords();
@@ -324,7 +323,8 @@ private slots:
         QFETCH(bool, killedFirst);
         TempDatabase db(SmallWordList());
         const QFileDevice::Permissions writable = QFile::permissions(db.Path());
-        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        const QFileDevice::Permissions readOnly =
+            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         std::vector<ListedWord> reported;
         if (killedFirst) {
             worker::Worker helper({db.Path(), QStringLiteral("addstop"), QStringLiteral("Tue")});
@@ -400,7 +400,9 @@ private slots:
             QString sql = QStringLiteral("CREATE TABLE Notes (Texte TEXT);") + WordTable::CreateLayout()
                 + QStringLiteral("CREATE INDEX idxMot ON tblMots (Mot);");
             for (const ListedWord& word : SmallWordList())
-                sql += QStringLiteral("INSERT INTO tblMots (Mot, IDType) VALUES ('%1', %2);").arg(word.word).arg(word.type);
+                sql += QStringLiteral("INSERT INTO tblMots (Mot, IDType) VALUES ('%1', %2);")
+                           .arg(word.word)
+                           .arg(word.type);
             const quint32 cookie = qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(db.Bytes().constData()) + 40);
             sql += QStringLiteral("PRAGMA schema_version = %1;").arg(cookie);
             sqlite3* other = nullptr;
@@ -414,9 +416,9 @@ private slots:
             // One commit in the copy, one in the open file: the same counter.
             sqlite3* other = nullptr;
             QCOMPARE(sqlite3_open(backupPath.toUtf8().constData(), &other), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(other, "INSERT INTO tblMots (Mot, IDType) VALUES ('Sauvé', 1)", nullptr, nullptr,
-                                  nullptr),
-                     SQLITE_OK);
+            QCOMPARE(
+                sqlite3_exec(other, "INSERT INTO tblMots (Mot, IDType) VALUES ('Sauvé', 1)", nullptr, nullptr, nullptr),
+                SQLITE_OK);
             sqlite3_close(other);
         }
         QCOMPARE(AddWord(QStringLiteral("Perdu"), Nom).outcome, AddOutcome::Added);
@@ -550,11 +552,14 @@ private slots:
         const QFileDevice::Permissions readable =
             QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         QVERIFY(QFile::setPermissions(copy, fileWritable ? readable | QFileDevice::WriteOwner : readable));
-        QVERIFY(QFile::setPermissions(folder, readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                                  | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(
+            folder, readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
         struct Restore {
             QString folder;
-            ~Restore() { QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+            ~Restore()
+            {
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            }
         } restore{folder};
         if (geteuid() == 0)
             QSKIP("permissions do not bind the superuser; run as another user");
@@ -585,28 +590,35 @@ private slots:
         QTest::addColumn<QString>("column");
         const QString rest = QStringLiteral(" Mot TEXT, IDType SMALLINT, Disponible BOOLEAN DEFAULT 1)");
         QTest::newRow("ID a plain integer column")
-            << QStringLiteral("CREATE TABLE tblMots (ID INTEGER,") + rest << "draw" << "ID";
+            << QStringLiteral("CREATE TABLE tblMots (ID INTEGER,") + rest << "draw"
+            << "ID";
         QTest::newRow("ID required but not numbered")
-            << QStringLiteral("CREATE TABLE tblMots (ID INTEGER NOT NULL,") + rest << "add" << "ID";
+            << QStringLiteral("CREATE TABLE tblMots (ID INTEGER NOT NULL,") + rest << "add"
+            << "ID";
         QTest::newRow("ID a text key") << QStringLiteral("CREATE TABLE tblMots (ID TEXT PRIMARY KEY,") + rest << "draw"
                                        << "ID";
         QTest::newRow("Disponible required, no default")
             << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot TEXT, IDType SMALLINT, Disponible BOOLEAN NOT NULL)"
-            << "add" << "Disponible";
-        QTest::newRow("IDType a blob, strict table")
-            << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot TEXT, IDType BLOB, Disponible INTEGER DEFAULT 1) STRICT"
-            << "add" << "IDType";
-        QTest::newRow("Mot a number, strict table")
-            << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot INTEGER, IDType INTEGER, Disponible INTEGER DEFAULT 1) "
-               "STRICT"
-            << "add" << "Mot";
+            << "add"
+            << "Disponible";
+        QTest::newRow("IDType a blob, strict table") << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot TEXT, "
+                                                        "IDType BLOB, Disponible INTEGER DEFAULT 1) STRICT"
+                                                     << "add"
+                                                     << "IDType";
+        QTest::newRow("Mot a number, strict table") << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot INTEGER, "
+                                                       "IDType INTEGER, Disponible INTEGER DEFAULT 1) "
+                                                       "STRICT"
+                                                    << "add"
+                                                    << "Mot";
         // Stored and compared as text, the type numbers still match.
         QTest::newRow("IDType text") << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot TEXT, IDType TEXT, "
                                         "Disponible BOOLEAN DEFAULT 1)"
-                                     << "" << "";
-        QTest::newRow("IDType text, strict table")
-            << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot TEXT, IDType TEXT, Disponible INTEGER DEFAULT 1) STRICT"
-            << "" << "";
+                                     << ""
+                                     << "";
+        QTest::newRow("IDType text, strict table") << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot TEXT, IDType "
+                                                      "TEXT, Disponible INTEGER DEFAULT 1) STRICT"
+                                                   << ""
+                                                   << "";
     }
 
     void foreignLayouts()

@@ -21,8 +21,8 @@ QString AccessFolder::Place(const QString& fixture, const QString& name) const
     const QString target = PathOf(name);
     if (!QFile::copy(AccessFixturePath(fixture), target))
         throw std::runtime_error("cannot copy the fixture " + fixture.toStdString());
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                      | QFileDevice::ReadOther);
+    QFile::setPermissions(
+        target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return target;
 }
 
@@ -61,8 +61,8 @@ QStringList Column(const QString& path, const char* sql)
 std::vector<StoredRow> RowsOf(const QString& path)
 {
     std::vector<StoredRow> rows;
-    const QStringList lines =
-        Column(path, "SELECT ID || char(9) || IDType || char(9) || Disponible || char(9) || Mot FROM tblMots ORDER BY ID");
+    const QStringList lines = Column(
+        path, "SELECT ID || char(9) || IDType || char(9) || Disponible || char(9) || Mot FROM tblMots ORDER BY ID");
     for (const QString& line : lines) {
         const QStringList parts = line.split(QLatin1Char('\t'));
         StoredRow row;
@@ -102,9 +102,10 @@ QStringList ThreeThousandWordRows()
 
 QStringList WordListRows()
 {
-    return {
-        QStringLiteral("1|Chat|1|1"),     QStringLiteral("2|Éléphant|1|0"),       QStringLiteral("3|Cœur|1|1"),
-        QStringLiteral("4|Pomme de terre|1|1"), QStringLiteral("5|Aujourd'hui|1|1"), QStringLiteral("6|Rouge|2|1"),
-        QStringLiteral("7|Âgé|2|0"),      QStringLiteral("8|Naïf|2|1"),           QStringLiteral("9|Mange|3|1"),
-        QStringLiteral("10|Hésite|3|1"),  QStringLiteral("11|Ça|3|1")};
+    return {QStringLiteral("1|Chat|1|1"),        QStringLiteral("2|Éléphant|1|0"),
+            QStringLiteral("3|Cœur|1|1"),        QStringLiteral("4|Pomme de terre|1|1"),
+            QStringLiteral("5|Aujourd'hui|1|1"), QStringLiteral("6|Rouge|2|1"),
+            QStringLiteral("7|Âgé|2|0"),         QStringLiteral("8|Naïf|2|1"),
+            QStringLiteral("9|Mange|3|1"),       QStringLiteral("10|Hésite|3|1"),
+            QStringLiteral("11|Ça|3|1")};
 }

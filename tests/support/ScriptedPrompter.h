@@ -18,7 +18,7 @@ public:
         int flags = 0;
     };
 
-    ScriptedPrompter();   // installs itself
+    ScriptedPrompter();            // installs itself
     ~ScriptedPrompter() override;  // restores the plain prompter
 
     // The next box is closed with this button (vbOK, vbYes, vbNo).

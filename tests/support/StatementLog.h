@@ -7,7 +7,10 @@
 
 struct StatementLog {
     QStringList statements;
-    StatementLog() { BD_Access97_Lib::SetStatementObserver([this](const QString& sql) { statements << sql; }); }
+    StatementLog()
+    {
+        BD_Access97_Lib::SetStatementObserver([this](const QString& sql) { statements << sql; });
+    }
     ~StatementLog() { BD_Access97_Lib::SetStatementObserver({}); }
     int Count() const { return static_cast<int>(statements.size()); }
 };

@@ -53,7 +53,6 @@ private:
     QString path_;
 };
 
-
 // A word file with the program's connection open on it, dropped with it.
 class OpenWordFile : public TempDatabase {
 public:
