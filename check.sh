@@ -6,8 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/tools/prepare.sh"
 
 ctest --test-dir "$BUILD" --output-on-failure --timeout 600
 
-# The layout of the code against .clang-format: reported, not yet binding.
-bash "$ROOT/tools/format.sh" --check || echo "== layout: not binding yet, the run goes on"
+# The layout of the code against .clang-format (tools/format.sh lays it out).
+bash "$ROOT/tools/format.sh" --check
 
 # The whole suite once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer: a bad memory access, a leak or undefined
