@@ -143,6 +143,6 @@ bool SameFile(const QString& a, const QString& b)
 #endif
 }
 
-QString LastSystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString LastSystemError() { return SystemErrorText(errno); }
 
 }  // namespace FileSteps

@@ -39,7 +39,7 @@ bool ReplaceInOneStep(const QString& from, const QString& to);
 // Both names lead to the same file.
 bool SameFile(const QString& a, const QString& b);
 
-// The text of the last system error, for a message.
+// The text of the last system error, in French, for a message.
 QString LastSystemError();
 
 }  // namespace FileSteps
