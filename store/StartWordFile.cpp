@@ -1,5 +1,6 @@
 #include "StartWordFile.h"
 
+#include "FileProbe.h"
 #include "ProgramFolder.h"
 #include "Prompter.h"
 #include "WordFileLocation.h"
@@ -46,7 +47,9 @@ QString StartWordFile(const ProgramFolder& program, const QString& userDataFolde
         StartFailure(location.shown, reason);
         return QString();
     }
-    if (!Mark(location.path, location.shown, markWaitMs))
+    // An Access file is marked once it has been converted: the mark stays
+    // on the file it was taken on, which would then be the kept Access file.
+    if (ADODB::ProbeFile(location.path) != ADODB::FileKind::Access && !Mark(location.path, location.shown, markWaitMs))
         return QString();
     return location.path;
 }

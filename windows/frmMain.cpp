@@ -152,8 +152,8 @@ void frmMain::Form_Load(const QString& programDirectory)
     const QString path = located ? StartWordFile() : DatabasePath(programDirectory);
     if (path.isEmpty())
         return;  // the program has ended
-    // A converted file is a new file under the old name: it is marked as
-    // open too.
+    // An Access file is marked as open only once converted: the new file
+    // under the old name is the one the program uses.
     if (OfferAccessConversion(path, this) && located && !MarkWordFileOpen(path))
         return;  // the program has ended
     BD_Access97_Lib::OpenDatabase(path);
