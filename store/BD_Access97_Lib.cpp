@@ -3,6 +3,7 @@
 #include "AdoError.h"
 #include "Connection.h"
 #include "Prompter.h"
+#include "WordFileLocation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -48,8 +49,7 @@ void OpenDatabase(const QString& path)
     if (lastResult.isEmpty())
         return;
 
-    MsgBox(QStringLiteral("Impossible d'ouvrir la base de données: ") + path + QStringLiteral("\r\n\r\n") + lastResult,
-           vbExclamation, QStringLiteral("Erreur"));
+    MsgBox(StartFailureText(path, lastResult), vbExclamation, QStringLiteral("Erreur"));
     EndProgram(1);
 }
 
