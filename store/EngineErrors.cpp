@@ -1,14 +1,10 @@
 #include "EngineErrors.h"
 
+#include "FileProbe.h"
+
 #include <sqlite3.h>
 
-#include <QFile>
 #include <QFileInfo>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace ADODB {
 
@@ -95,16 +91,6 @@ QString ColumnAtEnd(const QString& message)
 {
     const qsizetype dot = message.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : message.mid(dot + 1).trimmed();
-}
-
-// Whether this process may create files in the folder of `path`.
-bool FolderWritable(const QString& folder)
-{
-#ifndef _WIN32
-    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
-#else
-    return QFileInfo(folder).isWritable();
-#endif
 }
 
 ErrorKind KindOf(int resultCode, const QString& message, QString& detail, const QString& path)

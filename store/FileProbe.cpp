@@ -89,4 +89,15 @@ bool FileIdentity(const QString& path, unsigned long long& device, unsigned long
 #endif
 }
 
+bool FolderWritable(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+#ifndef _WIN32
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
+}
+
 }  // namespace ADODB

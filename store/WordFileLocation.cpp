@@ -17,11 +17,6 @@ namespace {
 
 const QString kFileName = QStringLiteral("BD.mdb");
 
-bool FolderWritable(const QString& folder)
-{
-    return !folder.isEmpty() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
-}
-
 bool Present(const QString& path)
 {
     struct stat st {};
@@ -59,7 +54,7 @@ WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& use
 {
     WordFileLocation location;
     const QString installedStarter = Join(program.path, QStringLiteral("../share/tamberlune/") + kFileName);
-    if (FolderWritable(program.path)) {
+    if (ADODB::FolderWritable(program.path)) {
         location.path = Join(program.path, kFileName);
         location.shown = Join(program.shown, kFileName);
         location.starters = QStringList{installedStarter};
