@@ -53,7 +53,7 @@ QString UserDataFolder() { return QStandardPaths::writableLocation(QStandardPath
 WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& userDataFolder)
 {
     WordFileLocation location;
-    const QString installedStarter = Join(program.path, QStringLiteral("../share/tamberlune/") + kFileName);
+    const QString installedStarter = Join(program.path, QStringLiteral("../share/tamberlune/depart/") + kFileName);
     if (ADODB::FolderWritable(program.path)) {
         location.path = Join(program.path, kFileName);
         location.shown = Join(program.shown, kFileName);

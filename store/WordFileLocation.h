@@ -7,8 +7,10 @@
 //     the data folder is the generic one of the platform ($XDG_DATA_HOME,
 //     by default ~/.local/share);
 //  3. a missing file is created from the starter file installed with the
-//     program, <executable's folder>/../share/tamberlune/BD.mdb, or else
-//     (for the user's own file) a BD.mdb beside the executable.
+//     program, <executable's folder>/../share/tamberlune/depart/BD.mdb, or
+//     else (for the user's own file) a BD.mdb beside the executable.
+// The starter has a folder of its own so that it is never the user's file:
+// installed with the prefix ~/.local, its data folder is the user's one.
 
 #include "ProgramFolder.h"
 

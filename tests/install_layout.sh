@@ -17,8 +17,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 manifest="$build/install_manifest.txt"
 
 [[ "$(ls "$prefix/bin" | tr '\n' ' ')" == "tamberlune tamberlune-mots " ]] || fail "bin holds: $(ls "$prefix/bin")"
-grep -qxF "$prefix/share/tamberlune/BD.mdb" "$manifest" || fail "the starter list is not in the manifest"
-[[ "$(head -c 15 "$prefix/share/tamberlune/BD.mdb")" == "SQLite format 3" ]] || fail "the starter list is no word file"
+grep -qxF "$prefix/share/tamberlune/depart/BD.mdb" "$manifest" || fail "the starter list is not in the manifest"
+[[ "$(head -c 15 "$prefix/share/tamberlune/depart/BD.mdb")" == "SQLite format 3" ]] || fail "the starter list is no word file"
 
 entry="$prefix/share/applications/tamberlune.desktop"
 grep -qxF "$entry" "$manifest" || fail "the desktop entry is not in the manifest"
@@ -46,7 +46,7 @@ odd="$work/$(printf 'pr\xe9fixe\xff')"
 cp -a "$prefix" "$odd"
 "$odd/bin/tamberlune-mots" exporter - >"$work/odd.txt" || fail "the tool failed in a folder named in bytes"
 (( $(grep -c $'^[123]\t' "$work/odd.txt") > 400 )) || fail "the starter list was not found from that folder"
-cmp -s "$odd/bin/BD.mdb" "$odd/share/tamberlune/BD.mdb" || fail "no word file made beside the program there"
+cmp -s "$odd/bin/BD.mdb" "$odd/share/tamberlune/depart/BD.mdb" || fail "no word file made beside the program there"
 
 # A prefix whose name needs no quoting has Exec written plainly.
 plain="$work/plain"

@@ -28,6 +28,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,17 @@ void Write(const QString& path, const QByteArray& bytes)
 QByteArray AccessBytes(const QString& fixture) { return Content(AccessFixturePath(fixture)); }
 
 bool Root() { return ::geteuid() == 0; }
+
+// Removes a folder whose name is not UTF-8, which QTemporaryDir cannot.
+struct RemovedByBytes {
+    QByteArray path;
+    ~RemovedByBytes()
+    {
+        ::nftw(
+            path.constData(), [](const char* name, const struct stat*, int, struct FTW*) { return ::remove(name); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+};
 
 }  // namespace
 
@@ -155,7 +167,7 @@ private slots:
         const QString data = dir.filePath(QStringLiteral("données"));
         QVERIFY(QDir().mkpath(bin));
         const QString besidePath = bin + QStringLiteral("/BD.mdb");
-        const QString starterPath = dir.filePath(QStringLiteral("préfixe/share/tamberlune/BD.mdb"));
+        const QString starterPath = dir.filePath(QStringLiteral("préfixe/share/tamberlune/depart/BD.mdb"));
         const QString userPath = data + QStringLiteral("/tamberlune/BD.mdb");
         const TempDatabase words(SmallWordList());
         QByteArray bytes[3];  // beside, starter, user: each made different
@@ -222,6 +234,43 @@ private slots:
             QCOMPARE(Content(starterPath), bytes[1]);
     }
 
+    // Installed with the prefix ~/.local, the program's starter lies in the
+    // user's own data folder. A program installed for all users, run by that
+    // user, must make its own word file beside it, not take that starter for
+    // it: the next installation would write over the user's words.
+    void starterApartFromUserFile()
+    {
+        if (Root())
+            QSKIP("a folder cannot be read-only for the superuser: run as an ordinary user");
+        QTemporaryDir dir;
+        const QString local = dir.filePath(QStringLiteral(".local"));
+        const QString system = dir.filePath(QStringLiteral("usr"));
+        const TempDatabase words(SmallWordList());
+        const QByteArray localStarter = words.Bytes() + "local";
+        const QByteArray systemStarter = words.Bytes() + "system";
+        Write(local + QStringLiteral("/share/tamberlune/depart/BD.mdb"), localStarter);
+        Write(system + QStringLiteral("/share/tamberlune/depart/BD.mdb"), systemStarter);
+        QVERIFY(QDir().mkpath(local + QStringLiteral("/bin")));
+        QVERIFY(QDir().mkpath(system + QStringLiteral("/bin")));
+        QVERIFY(QFile::setPermissions(system + QStringLiteral("/bin"), QFile::ReadOwner | QFile::ExeOwner));
+
+        const QString userData = local + QStringLiteral("/share");
+        const WordFileLocation installed = LocateWordFile(
+            ProgramFolderOf(QFile::encodeName(system + QStringLiteral("/bin/tamberlune")), QStringLiteral("essai")),
+            userData);
+        const WordFileLocation personal = LocateWordFile(
+            ProgramFolderOf(QFile::encodeName(local + QStringLiteral("/bin/tamberlune")), QStringLiteral("essai")),
+            userData);
+        const QString reason = EnsureWordFile(installed);
+        QFile::setPermissions(system + QStringLiteral("/bin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QVERIFY2(reason.isEmpty(), qPrintable(reason));
+        QVERIFY(installed.perUser);
+        QVERIFY(!personal.starters.contains(installed.path));
+        QCOMPARE(Content(installed.path), systemStarter);
+        QCOMPARE(Content(personal.starters.first()), localStarter);
+    }
+
     // Without the means to read it, an Access starter is refused, never
     // copied as it is: the user's file would not open.
     void accessStarterWithoutReader()
@@ -242,36 +291,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QByteArray root = QFile::encodeName(dir.path());
-        const QByteArray bin = root
+        const QByteArray prefix = root
             + "/pr\xe9"
-              "fixe\xff/bin";
-        QVERIFY(QDir().mkpath(QFile::decodeName(root + "/x")));
-        QCOMPARE(::mkdir((root
-                          + "/pr\xe9"
-                            "fixe\xff")
-                             .constData(),
-                         0755),
-                 0);
-        QCOMPARE(::mkdir(bin.constData(), 0755), 0);
-        QCOMPARE(::mkdir((root
-                          + "/pr\xe9"
-                            "fixe\xff/share")
-                             .constData(),
-                         0755),
-                 0);
-        QCOMPARE(::mkdir((root
-                          + "/pr\xe9"
-                            "fixe\xff/share/tamberlune")
-                             .constData(),
-                         0755),
-                 0);
+              "fixe\xff";
+        const QByteArray bin = prefix + "/bin";
+        const RemovedByBytes cleanUp{prefix};
+        for (const char* folder : {"", "/bin", "/share", "/share/tamberlune", "/share/tamberlune/depart"})
+            QCOMPARE(::mkdir((prefix + folder).constData(), 0755), 0);
         const TempDatabase words(SmallWordList());
         {
-            const int fd = ::open((root
-                                   + "/pr\xe9"
-                                     "fixe\xff/share/tamberlune/BD.mdb")
-                                      .constData(),
-                                  O_WRONLY | O_CREAT, 0644);
+            const int fd = ::open((prefix + "/share/tamberlune/depart/BD.mdb").constData(), O_WRONLY | O_CREAT, 0644);
             QVERIFY(fd >= 0);
             const QByteArray bytes = words.Bytes();
             QCOMPARE(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), ssize_t(bytes.size()));

@@ -80,7 +80,7 @@ class WordListToolTest : public QObject {
         QVERIFY(QDir().mkpath(folder));
         location_ = WordFileLocation();
         location_.path = location_.shown = folder + QStringLiteral("/BD.mdb");
-        location_.starters = {dir_.filePath(QStringLiteral("share/tamberlune/BD.mdb"))};
+        location_.starters = {dir_.filePath(QStringLiteral("share/tamberlune/depart/BD.mdb"))};
         QString error;
         QVERIFY2(CreateWordFile(location_.path, SmallWordList(), &error), qPrintable(error));
         before_ = Content(location_.path);
