@@ -123,7 +123,7 @@ struct Tool {
         const QString folder = QFileInfo(location.path).path();
         if (missing && !QDir().mkpath(folder))
             return Fail(ExitCannotWrite, QStringLiteral("impossible de créer le dossier %1.").arg(folder));
-        if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        if (!ADODB::FolderWritable(folder))
             return Fail(ExitCannotWrite,
                         QStringLiteral("le dossier %1 n'est pas accessible en écriture : %2. Rien "
                                        "n'a été changé.")
@@ -230,7 +230,7 @@ struct Tool {
             if (kind == ListLine::Blank)
                 continue;
             if (kind == ListLine::Word)
-                word.word = NormaliseWord(word.word);
+                word.word = NormaliseWord(SingleLineText(word.word));
             if (kind == ListLine::Malformed || word.word.isEmpty())
                 return Fail(ExitBadList,
                             QStringLiteral("%1, ligne %2 : attendu un type (1 nom, 2 adjectif, 3 "

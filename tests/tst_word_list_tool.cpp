@@ -283,8 +283,12 @@ private slots:
     void replaceAndExport()
     {
         QFETCH(QString, source);
-        const QByteArray text =
-            "# ma liste\n1\t  chAT \n\n2\trouge\n1\tChat\n3\tmanger\n2\tÉlégant\n1\tl'été ; \"x\"\n";
+        const QByteArray text = "# ma liste\n1\t  chAT \n\n2\trouge\n1\tChat\n3\tmanger\n2\tÉlégant\n1\tl'été ; \"x\"\n"
+                                // Line breaks other than the end of the line join the word's
+                                // parts with a space, as in the word box.
+                                "2\tbleu\xe2\x80\xa8"
+                                "ciel\r\n3\tcourt\x0b"
+                                "vite\n";
         const QString list = dir_.filePath(QStringLiteral("liste.txt"));
         Write(list, text);
         const Run run = source == QLatin1String("-")
@@ -292,7 +296,8 @@ private slots:
             : Tool(location_, {QStringLiteral("remplacer"), list});
         QCOMPARE(run.code, int(ExitDone));
         QVERIFY2(run.out.contains(QStringLiteral("1 mot(s) en double")), qPrintable(run.out));
-        const QStringList expected{"1\tChat", "2\tRouge", "3\tManger", "2\tÉlégant", "1\tL'été ; \"x\""};
+        const QStringList expected{"1\tChat",          "2\tRouge",     "3\tManger",    "2\tÉlégant",
+                                   "1\tL'été ; \"x\"", "2\tBleu ciel", "3\tCourt vite"};
         QCOMPARE(Words(location_.path), expected);
         QCOMPARE(Content(location_.path + QStringLiteral(".sauvegarde-1")), before_);
 
