@@ -1,5 +1,6 @@
 #include "ConvertedFile.h"
 
+#include "EngineErrors.h"
 #include "FileSteps.h"
 #include "WordTable.h"
 
@@ -13,7 +14,7 @@ WriteResult Failure(sqlite3* db, int code)
 {
     const int primary = code & 0xff;
     WriteResult result;
-    result.detail = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    result.detail = ADODB::EngineReason(db ? sqlite3_extended_errcode(db) : code);
     if (primary == SQLITE_FULL)
         result.outcome = WriteOutcome::DiskFull;
     else if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM)

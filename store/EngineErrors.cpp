@@ -168,6 +168,35 @@ AdoError EngineError(sqlite3* db, int resultCode, const QString& path)
     return AdoError(adErrEngine, EngineSource(), Describe(kind, detail), kind);
 }
 
+QString EngineReason(int resultCode)
+{
+    switch (resultCode & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("plus de place sur le disque");
+    case SQLITE_IOERR:
+        return QStringLiteral("erreur de lecture ou d'écriture du disque");
+    case SQLITE_READONLY:
+        return QStringLiteral("le fichier est en lecture seule");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("le fichier ne peut pas être ouvert ou créé");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("accès refusé");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("le fichier est occupé par un autre programme");
+    case SQLITE_NOMEM:
+        return QStringLiteral("mémoire insuffisante");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("le fichier est endommagé ou n'est pas une base de données");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("une donnée est trop grande");
+    default:
+        return QStringLiteral("erreur %1 du moteur de base de données").arg(resultCode);
+    }
+}
+
 void RaiseKind(ErrorKind kind, const QString& detail)
 {
     Raise(adErrEngine, EngineSource(), Describe(kind, detail), kind);

@@ -23,6 +23,11 @@ QString EngineSource();
 // `path` is the database file, to tell a folder that cannot be written.
 AdoError EngineError(sqlite3* db, int resultCode, const QString& path = QString());
 
+// The engine's refusal `resultCode` in a few French words, without a capital
+// or a full stop, to follow a colon: the counterpart of SystemErrorText for
+// the programs that write word files through the engine directly.
+QString EngineReason(int resultCode);
+
 // Raises an error of the engine's source with the description of its kind.
 [[noreturn]] void RaiseKind(ErrorKind kind, const QString& detail = QString());
 

@@ -1,5 +1,7 @@
 #include "WordFile.h"
 
+#include "EngineErrors.h"
+#include "FileReplace.h"
 #include "WordTable.h"
 
 #include <sqlite3.h>
@@ -63,15 +65,16 @@ bool ReadWordList(const QString& path, std::vector<ListedWord>& words, QString* 
 
 namespace {
 
+bool Refused(sqlite3* db, QString* error)
+{
+    if (error)
+        *error = ADODB::EngineReason(sqlite3_extended_errcode(db));
+    return false;
+}
+
 bool Exec(sqlite3* db, const char* sql, QString* error)
 {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    if (error)
-        *error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-    sqlite3_free(message);
-    return false;
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Refused(db, error);
 }
 
 bool Fill(sqlite3* db, const std::vector<ListedWord>& words, QString* error)
@@ -79,20 +82,15 @@ bool Fill(sqlite3* db, const std::vector<ListedWord>& words, QString* error)
     if (!Exec(db, "BEGIN", error) || !Exec(db, WordTable::CreateLayout().toUtf8().constData(), error))
         return false;
     sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO tblMots (Mot, IDType) VALUES (?, ?)", -1, &insert, nullptr) != SQLITE_OK) {
-        if (error)
-            *error = QString::fromUtf8(sqlite3_errmsg(db));
-        return false;
-    }
+    if (sqlite3_prepare_v2(db, "INSERT INTO tblMots (Mot, IDType) VALUES (?, ?)", -1, &insert, nullptr) != SQLITE_OK)
+        return Refused(db, error);
     bool ok = true;
     for (const ListedWord& entry : words) {
         const QByteArray word = entry.word.toUtf8();
         sqlite3_bind_text(insert, 1, word.constData(), static_cast<int>(word.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(insert, 2, entry.type);
         if (sqlite3_step(insert) != SQLITE_DONE) {
-            if (error)
-                *error = QString::fromUtf8(sqlite3_errmsg(db));
-            ok = false;
+            ok = Refused(db, error);
             break;
         }
         sqlite3_reset(insert);
@@ -107,7 +105,7 @@ bool CreateWordFile(const QString& path, const std::vector<ListedWord>& words, Q
 {
     if (QFileInfo::exists(path)) {
         if (error)
-            *error = QStringLiteral("%1 already exists").arg(path);
+            *error = QStringLiteral("le fichier %1 existe déjà").arg(path);
         return false;
     }
     // Journals left beside a file that is gone belong to no file now; the
@@ -124,15 +122,16 @@ bool CreateWordFile(const QString& path, const std::vector<ListedWord>& words, Q
         QFile::remove(building + journal);
 
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(building.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        == SQLITE_OK;
+    const int opened =
+        sqlite3_open_v2(building.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    bool ok = opened == SQLITE_OK;
     if (!ok && error)
-        *error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        *error = ADODB::EngineReason(db ? sqlite3_extended_errcode(db) : opened);
     ok = ok && Fill(db, words, error);
     sqlite3_close(db);
-    if (ok && !QFile::rename(building, path)) {
+    if (ok && std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0) {
         if (error)
-            *error = QStringLiteral("cannot create %1").arg(path);
+            *error = QStringLiteral("impossible de nommer le fichier %1 : %2").arg(path, SystemErrorText(errno));
         ok = false;
     }
     if (!ok) {
