@@ -17,7 +17,8 @@ FileKind ProbeFile(const QString& path);
 // False where the platform has none or the file is gone.
 bool FileIdentity(const QString& path, unsigned long long& device, unsigned long long& inode);
 
-// Whether this process may create and rename files in the folder.
+// Whether this process may create and rename files in the folder; when it
+// may not, errno tells why.
 bool FolderWritable(const QString& folder);
 
 }  // namespace ADODB
