@@ -78,22 +78,27 @@ bool Write(const QString& building, ConversionReport& report)
     return Fail(report, ConversionOutcome::WriteFailed);
 }
 
-// Takes the conversion's lock, waiting up to ten seconds for another copy.
+QString LockPath(const QString& dbPath) { return dbPath + QStringLiteral(".conversion-lock"); }
+
+// Takes the conversion's lock, waiting up to `waitMs` for another copy.
 // A lock left by a killed process names it and is taken over at once; one
 // left empty, by a process killed while making it, names nobody and would
 // only be taken once thirty seconds old: an empty lock of a second or more
 // (it is written as soon as made) is removed.
-bool TakeLock(QLockFile& lock, const QString& path)
+bool TakeLock(QLockFile& lock, const QString& path, int waitMs)
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(waitMs);
     for (;;) {
-        if (lock.tryLock(100))
+        if (lock.tryLock(waitMs > 0 ? 100 : 0))
             return true;
-        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+        if (lock.error() != QLockFile::LockFailedError)
             return false;
         const QFileInfo left(path);
-        if (left.exists() && left.size() == 0 && left.lastModified().msecsTo(QDateTime::currentDateTime()) >= 1000)
-            QFile::remove(path);
+        if (left.exists() && left.size() == 0 && left.lastModified().msecsTo(QDateTime::currentDateTime()) >= 1000
+            && QFile::remove(path))
+            continue;
+        if (deadline.hasExpired())
+            return false;
     }
 }
 
@@ -168,6 +173,16 @@ bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, Con
     return true;
 }
 
+void ClearConversionLock(const QString& dbPath)
+{
+    const QString path = LockPath(dbPath);
+    if (!QFileInfo::exists(path))
+        return;
+    QLockFile lock(path);
+    if (TakeLock(lock, path, 0))
+        lock.unlock();
+}
+
 bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
 {
     report = ConversionReport();
@@ -178,8 +193,8 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
     // One conversion at a time in a folder: two copies of the program
     // started together on the same Access file must not both convert it.
     // Making the lock is also the first sign that the folder is writable.
-    QLockFile lock(dbPath + QStringLiteral(".conversion-lock"));
-    if (!TakeLock(lock, dbPath + QStringLiteral(".conversion-lock"))) {
+    QLockFile lock(LockPath(dbPath));
+    if (!TakeLock(lock, LockPath(dbPath), 10000)) {
         if (lock.error() == QLockFile::PermissionError)
             return Fail(report, ConversionOutcome::FolderNotWritable);
         report.detail = QStringLiteral("une autre copie de Tamberlune convertit ce fichier en ce moment");
@@ -213,7 +228,10 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
         keptNamedNow = false;
         if (FileSteps::SameFile(dbPath, report.keptPath) || FileSteps::SameBytes(dbPath, report.keptPath))
             break;
+        // Another file took the kept name since it was chosen: that is the
+        // file the box names.
         RemoveWithJournal(building);
+        report.targetPath = report.keptPath;
         return Fail(report, ConversionOutcome::TargetExists);
     case FileSteps::NameResult::Unsupported:
         keptNamedNow = !FileSteps::SameBytes(dbPath, report.keptPath);

@@ -25,7 +25,7 @@ enum class ConversionOutcome {
 struct ConversionReport {
     ConversionOutcome outcome = ConversionOutcome::NotAccess;
     QString accessPath;  // the Access file as it was found
-    QString targetPath;  // the new word file
+    QString targetPath;  // the new word file; for TargetExists, the file in the way
     QString keptPath;    // where the Access file is kept (in-place conversion)
     QString folder;      // the folder written to
     int jetVersion = 0;
@@ -53,6 +53,11 @@ bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, Con
 // file or the complete new one (with the Access file kept beside it). On
 // failure nothing has changed.
 bool ConvertInPlace(const QString& dbPath, ConversionReport& report);
+
+// Removes the lock of an in-place conversion of `dbPath` that nobody holds:
+// a conversion killed after its last step leaves it beside the new word
+// file, which is never converted again. A lock still held stays.
+void ClearConversionLock(const QString& dbPath);
 
 // Called with the name of each step of an in-place conversion as it is
 // reached; for the tests that stop the process there.

@@ -9,6 +9,7 @@
 
 bool OfferAccessConversion(const QString& databasePath, QObject* window)
 {
+    ClearConversionLock(databasePath);
     if (ADODB::ProbeFile(databasePath) != ADODB::FileKind::Access)
         return false;
     const QString title = QStringLiteral("Tamberlune");

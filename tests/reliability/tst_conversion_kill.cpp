@@ -136,6 +136,12 @@ class ConversionKillTest : public QObject {
     void ConvertAgainAndCheck(const AccessFolder& folder, bool converted)
     {
         const QString db = folder.PathOf(QStringLiteral("BD.mdb"));
+        if (converted) {
+            // The start that finds the new word file converts nothing, and
+            // clears the lock that the stopped conversion left.
+            ClearConversionLock(db);
+            QCOMPARE(folder.Snapshot().keys(), (QStringList{kKept, QStringLiteral("BD.mdb")}));
+        }
         ConversionReport report;
         const bool done = ConvertInPlace(db, report);
         if (converted)
