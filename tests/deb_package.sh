@@ -34,9 +34,9 @@ echo "Depends: $depends"
 for needed in libqt6widgets6 qt6-translations-l10n libsqlite3-0 libmdb3; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed"
 done
-lintian "$deb" >"$work/lintian.log" 2>&1 || true
-if grep -E '^[EW]: ' "$work/lintian.log"; then
-  fail "lintian has errors or warnings"
+if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+  cat "$work/lintian.log" >&2
+  fail "lintian has errors or warnings, or could not check the package"
 fi
 echo "lintian: clean"
 
