@@ -26,5 +26,7 @@ for target in "$FUZZ_BUILD"/fuzz/fuzz_*; do
   [[ -x "$target" ]] || continue
   echo "== $(basename "$target")"
   # New inputs go to a work folder, not into the seeds kept in the tree.
-  "$target" -max_total_time=15 -print_final_stats=0 "$(mktemp -d)" "$ROOT/fuzz/corpus/$(basename "$target")"
+  found="$(mktemp -d)"
+  "$target" -max_total_time=15 -print_final_stats=0 "$found" "$ROOT/fuzz/corpus/$(basename "$target")"
+  rm -rf "$found"
 done
