@@ -167,7 +167,7 @@ private slots:
     // Once the window waits for the user again, the batch's changes are in
     // BD.mdb itself and no journal stands beside it: ended by Fermer now,
     // the program leaves the file standing alone.
-    void journalEmptyWhenIdle()
+    void fileAloneWhenIdle()
     {
         Count()->setText(QStringLiteral("3"));
         Generate()->click();

@@ -287,8 +287,6 @@ private slots:
         QVERIFY(!lines[0].contains(remaining));
     }
 
-    // A count that cannot be used is reported on its own, after the reset and
-    // before any sentence.
     // A batch given up part-way, by a failing statement or by any other
     // exception (the user giving up, say), is undone whole: the flags are
     // as they were before it.
@@ -331,6 +329,8 @@ private slots:
         QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
     }
 
+    // A count that cannot be used is reported on its own, after the reset and
+    // before any sentence.
     void badCounts_data()
     {
         QTest::addColumn<QString>("count");

@@ -224,8 +224,8 @@ private slots:
 
         TempDatabase db(SmallWordList());
         db.Open();
-        // Some use first, so that the file's journal holds changes, as it
-        // does in any session: a word added, then a batch drawn.
+        // Some use first, so that the connection has pages of the file in
+        // its cache, as in any session: a word added, then a batch drawn.
         QCOMPARE(AddWord(QStringLiteral("Renard"), Nom).outcome, AddOutcome::Added);
         QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
         const std::vector<StoredRow> rowsBefore = db.Rows();
