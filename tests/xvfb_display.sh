@@ -20,10 +20,12 @@ end_work() {
 }
 
 # start_display <work folder>: starts Xvfb, open to every local user, and
-# exports DISPLAY.
+# exports DISPLAY. Without -noreset the server resets each time its last
+# client leaves (a program ended, an xdotool call done), and a program
+# started during that reset cannot connect.
 start_display() {
   exec 5> "$1/display"
-  Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp -ac >"$1/xvfb.log" 2>&1 &
+  Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp -ac -noreset >"$1/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [[ -s "$1/display" ]] && break; sleep 0.1; done
   [[ -s "$1/display" ]] || fail "Xvfb did not start"
