@@ -12,6 +12,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <pwd.h>
+#endif
 
 namespace {
 
@@ -48,7 +51,25 @@ bool ConvertAccessStarter(const QString& starter, const QString& target, QString
 
 }  // namespace
 
-QString UserDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
+QString UserDataFolder()
+{
+    // The toolkit takes XDG_DATA_HOME and HOME as they are. A relative one
+    // ("~/donnees" written in a profile, say) would put the word file in
+    // whatever folder the program was started from, a different one each
+    // time: it is passed over, as the freedesktop.org rules for it ask,
+    // down to the home folder that the system knows for the user.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (QDir::isAbsolutePath(folder))
+        return QDir::cleanPath(folder);
+#ifndef _WIN32
+    const QString home = QDir::homePath();
+    if (QDir::isAbsolutePath(home))
+        return QDir::cleanPath(home + QStringLiteral("/.local/share"));
+    if (const struct passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/')
+        return QDir::cleanPath(QFile::decodeName(user->pw_dir) + QStringLiteral("/.local/share"));
+#endif
+    return QString();
+}
 
 WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& userDataFolder)
 {

@@ -25,7 +25,9 @@ struct WordFileLocation {
     QStringList starters;
 };
 
-// The platform's generic data folder of the user.
+// The platform's generic data folder of the user, always an absolute path:
+// a relative XDG_DATA_HOME or HOME is passed over. Empty when no absolute
+// folder can be found.
 QString UserDataFolder();
 
 // The rule, for a program in `program` and a user whose generic data folder

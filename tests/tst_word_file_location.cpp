@@ -29,6 +29,7 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +270,53 @@ private slots:
         QVERIFY(!personal.starters.contains(installed.path));
         QCOMPARE(Content(installed.path), systemStarter);
         QCOMPARE(Content(personal.starters.first()), localStarter);
+    }
+
+    // The user's data folder is always absolute: a relative XDG_DATA_HOME
+    // or HOME would make the word file depend on the current folder.
+    void userDataFolder_data()
+    {
+        QTest::addColumn<QByteArray>("dataHome");  // XDG_DATA_HOME
+        QTest::addColumn<QByteArray>("home");      // HOME
+        QTest::addColumn<QString>("expected");     // "" for the system's home folder of the user
+        QTest::newRow("XDG_DATA_HOME") << QByteArray("/données/à moi") << QByteArray("/home/u")
+                                       << QStringLiteral("/données/à moi");
+        QTest::newRow("XDG_DATA_HOME unset")
+            << QByteArray() << QByteArray("/home/u") << QStringLiteral("/home/u/.local/share");
+        QTest::newRow("XDG_DATA_HOME relative")
+            << QByteArray("données") << QByteArray("/home/u") << QStringLiteral("/home/u/.local/share");
+        QTest::newRow("XDG_DATA_HOME with a tilde")
+            << QByteArray("~/données") << QByteArray("/home/u/") << QStringLiteral("/home/u/.local/share");
+        QTest::newRow("both relative") << QByteArray("données") << QByteArray("maison") << QString();
+    }
+
+    void userDataFolder()
+    {
+        QFETCH(QByteArray, dataHome);
+        QFETCH(QByteArray, home);
+        QFETCH(QString, expected);
+        const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+        const QByteArray savedHome = qgetenv("HOME");
+        const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+        qputenv("HOME", home);
+        const QString folder = UserDataFolder();
+        if (hadDataHome)
+            qputenv("XDG_DATA_HOME", savedDataHome);
+        else
+            qunsetenv("XDG_DATA_HOME");
+        qputenv("HOME", savedHome);
+
+        QVERIFY2(QDir::isAbsolutePath(folder), qPrintable(folder));
+        if (expected.isEmpty()) {
+            const struct passwd* user = ::getpwuid(::getuid());
+            QVERIFY(user);
+            expected = QDir::cleanPath(QFile::decodeName(user->pw_dir) + QStringLiteral("/.local/share"));
+        }
+        QCOMPARE(folder, expected);
     }
 
     // Without the means to read it, an Access starter is refused, never
