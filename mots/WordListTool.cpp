@@ -254,6 +254,14 @@ struct Tool {
 
     int Export(const QString& target)
     {
+        // A text written over a word file, this one, a kept copy or an
+        // Access list, would take its words away.
+        const ADODB::FileKind targetKind = ADODB::ProbeFile(target);
+        if (targetKind == ADODB::FileKind::SQLite || targetKind == ADODB::FileKind::Access)
+            return Fail(ExitCannotWrite,
+                        QStringLiteral("%1 est un fichier de mots, pas un fichier texte : il n'a pas "
+                                       "été remplacé. Choisissez un autre nom.")
+                            .arg(target));
         const QString reason = EnsureWordFile(location);
         if (!reason.isEmpty())
             return Fail(ExitNoWordFile, location.shown + QStringLiteral(" : ") + reason);

@@ -121,6 +121,10 @@ private slots:
         QTest::newRow("word of spaces only")
             << QStringList{"remplacer", "@list"} << "1\t   " << int(ExitBadList) << "ligne 2";
         QTest::newRow("list of no word") << QStringList{"remplacer", "@empty"} << "" << int(ExitBadList) << "aucun mot";
+        QTest::newRow("export over the word file")
+            << QStringList{"exporter", "@wordfile"} << "" << int(ExitCannotWrite) << "est un fichier de mots";
+        QTest::newRow("export over a kept Access file") << QStringList{"exporter", "@kept"} << "kept Access file"
+                                                        << int(ExitCannotWrite) << "est un fichier de mots";
         QTest::newRow("word file not a word file")
             << QStringList{"exporter", "@out"} << "garbage" << int(ExitBadWordFile) << "n'est pas un fichier de mots";
         QTest::newRow("restore, read-only file")
@@ -175,6 +179,10 @@ private slots:
                 argument = AccessFixturePath(QStringLiteral("access2000_no_mot.mdb"));
             else if (argument == QLatin1String("@damaged"))
                 argument = AccessFixturePath(QStringLiteral("access2000_crashes_reader.mdb"));
+            else if (argument == QLatin1String("@wordfile"))
+                argument = location_.path;
+            else if (argument == QLatin1String("@kept"))
+                argument = QFileInfo(location_.path).path() + QStringLiteral("/BD (Access).mdb");
         }
         QFile::remove(dir_.filePath(QStringLiteral("sortie.txt")));
         const QString folder = QFileInfo(location_.path).path();
@@ -185,6 +193,10 @@ private slots:
             QVERIFY(QFile::remove(location_.path));
         if (setUp == QLatin1String("garbage"))
             Write(location_.path, QByteArray(4096, 'x'));
+        const QString kept = folder + QStringLiteral("/BD (Access).mdb");
+        const QByteArray access = Content(AccessFixturePath(QStringLiteral("access2000_words.mdb")));
+        if (setUp == QLatin1String("kept Access file"))
+            Write(kept, access);
         if (setUp == QLatin1String("read-only file"))
             QVERIFY(QFile::setPermissions(location_.path, QFile::ReadOwner));
         if (setUp == QLatin1String("read-only folder"))
@@ -201,6 +213,10 @@ private slots:
         QCOMPARE(Content(location_.path), start);
         QCOMPARE(Entries(), entries);
         QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("sortie.txt"))));
+        if (setUp == QLatin1String("kept Access file")) {
+            QCOMPARE(Content(kept), access);
+            QVERIFY(QFile::remove(kept));
+        }
         if (setUp == QLatin1String("open")) {
             // The mark stays for the life of the process: a fresh file for
             // the next cases.
