@@ -2,8 +2,10 @@
 
 #include "AccessConversion.h"
 #include "ConversionTexts.h"
+#include "EngineErrors.h"
 #include "FileProbe.h"
 #include "FileReplace.h"
+#include "TextFiles.h"
 #include "WordEntry.h"
 #include "WordFile.h"
 #include "WordFileLock.h"
@@ -204,26 +206,29 @@ struct Tool {
 
     int Replace(const QString& source)
     {
-        QFile file;
-        QTextStream* text = &in;
-        QTextStream fromFile;
-        if (source != QLatin1String("-")) {
-            file.setFileName(source);
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-                return Fail(
-                    ExitBadList,
-                    QStringLiteral("impossible de lire %1 : %2. Rien n'a été changé.").arg(source, file.errorString()));
-            fromFile.setDevice(&file);
-            fromFile.setEncoding(QStringConverter::Utf8);
-            text = &fromFile;
+        // Read as bytes, so that a text that is not UTF-8 is refused rather
+        // than stored with replacement characters.
+        QByteArray bytes;
+        if (source == QLatin1String("-")) {
+            if (in.device())
+                bytes = in.device()->readAll();
+            else if (in.string())
+                bytes = in.string()->toUtf8();
+        } else if (QString error; !ReadTextBytes(source, bytes, &error)) {
+            return Fail(ExitBadList, error + QStringLiteral(". Rien n'a été changé."));
         }
         const QString named = source == QLatin1String("-") ? QStringLiteral("l'entrée standard") : source;
+        QStringList lines;
+        if (int bad = 0; !Utf8Lines(bytes, lines, &bad))
+            return Fail(ExitBadList,
+                        QStringLiteral("%1, ligne %2 : ce n'est pas du texte en UTF-8. Rien n'a été changé.")
+                            .arg(named)
+                            .arg(bad));
         std::vector<ListedWord> words;
         QSet<QString> seen;
         int lineNumber = 0;
         int repeated = 0;
-        while (!text->atEnd()) {
-            const QString line = text->readLine();
+        for (const QString& line : std::as_const(lines)) {
             ++lineNumber;
             ListedWord word;
             const ListLine kind = ParseListLine(line, word);
@@ -306,18 +311,14 @@ struct Tool {
             out.flush();
             return ExitDone;
         }
-        const QString built = TemporaryNameBeside(target);
-        QFile file(built);
         QString error;
-        if (!file.open(QIODevice::WriteOnly) || file.write(lines.toUtf8()) < 0 || !file.flush()) {
-            const QString why = file.errorString();
-            file.close();
-            QFile::remove(built);
-            return Fail(ExitCannotWrite, QStringLiteral("impossible d'écrire %1 : %2.").arg(target, why));
-        }
-        file.close();
-        if (!MoveIntoPlace(built, target, &error)) {
-            QFile::remove(built);
+        switch (WriteTextFile(target, lines.toUtf8(), &error)) {
+        case TextWrite::Done:
+            break;
+        case TextWrite::ReadOnly:
+            return Fail(ExitCannotWrite,
+                        QStringLiteral("le fichier %1 est en lecture seule : il n'a pas été remplacé.").arg(target));
+        case TextWrite::Failed:
             return Fail(ExitCannotWrite, error + QLatin1Char('.'));
         }
         out << QStringLiteral("%1 mots écrits dans %2.\n").arg(count).arg(target);

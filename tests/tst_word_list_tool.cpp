@@ -8,11 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -120,6 +122,15 @@ private slots:
             << QStringList{"remplacer", "@list"} << "4\tChat" << int(ExitBadList) << "ligne 2";
         QTest::newRow("word of spaces only")
             << QStringList{"remplacer", "@list"} << "1\t   " << int(ExitBadList) << "ligne 2";
+        QTest::newRow("list not UTF-8") << QStringList{"remplacer", "@list"} << "latin-1 line" << int(ExitBadList)
+                                        << "ligne 2 : ce n'est pas du texte";
+        QTest::newRow("list with a NUL") << QStringList{"remplacer", "@list"} << "NUL line" << int(ExitBadList)
+                                         << "ligne 2 : ce n'est pas du texte";
+        QTest::newRow("list is a folder")
+            << QStringList{"remplacer", "@folder"} << "" << int(ExitBadList) << "c'est un dossier";
+        QTest::newRow("export over a read-only text file")
+            << QStringList{"exporter", "@read-only text"} << "read-only text" << int(ExitCannotWrite)
+            << "en lecture seule : il n'a pas été remplacé";
         QTest::newRow("list of no word") << QStringList{"remplacer", "@empty"} << "" << int(ExitBadList) << "aucun mot";
         QTest::newRow("export over the word file")
             << QStringList{"exporter", "@wordfile"} << "" << int(ExitCannotWrite) << "est un fichier de mots";
@@ -161,6 +172,13 @@ private slots:
         // These set-ups are a second line of the list.
         const bool listLine = setUp.contains(QLatin1Char('\t')) || setUp == QLatin1String("1 Chat");
         Write(list, "1\tChat\n" + (listLine ? setUp.toUtf8() + "\n" : QByteArray()));
+        if (setUp == QLatin1String("latin-1 line"))
+            Write(list, "1\tChat\n1\tCh\xe9vre\n");
+        if (setUp == QLatin1String("NUL line"))
+            Write(list, QByteArray("1\tChat\n1\tCh\0at\n", 14));
+        const QString readOnlyText = dir_.filePath(QStringLiteral("lecture.txt"));
+        QFile::setPermissions(readOnlyText, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(readOnlyText);
         Write(empty, "# rien\n\n");
         for (QString& argument : arguments) {
             if (argument == QLatin1String("@list"))
@@ -179,6 +197,10 @@ private slots:
                 argument = AccessFixturePath(QStringLiteral("access2000_no_mot.mdb"));
             else if (argument == QLatin1String("@damaged"))
                 argument = AccessFixturePath(QStringLiteral("access2000_crashes_reader.mdb"));
+            else if (argument == QLatin1String("@folder"))
+                argument = dir_.path();
+            else if (argument == QLatin1String("@read-only text"))
+                argument = readOnlyText;
             else if (argument == QLatin1String("@wordfile"))
                 argument = location_.path;
             else if (argument == QLatin1String("@kept"))
@@ -197,6 +219,10 @@ private slots:
         const QByteArray access = Content(AccessFixturePath(QStringLiteral("access2000_words.mdb")));
         if (setUp == QLatin1String("kept Access file"))
             Write(kept, access);
+        if (setUp == QLatin1String("read-only text")) {
+            Write(readOnlyText, "mes mots\n");
+            QVERIFY(QFile::setPermissions(readOnlyText, QFile::ReadOwner));
+        }
         if (setUp == QLatin1String("read-only file"))
             QVERIFY(QFile::setPermissions(location_.path, QFile::ReadOwner));
         if (setUp == QLatin1String("read-only folder"))
@@ -213,6 +239,8 @@ private slots:
         QCOMPARE(Content(location_.path), start);
         QCOMPARE(Entries(), entries);
         QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("sortie.txt"))));
+        if (setUp == QLatin1String("read-only text"))
+            QCOMPARE(Content(readOnlyText), QByteArrayLiteral("mes mots\n"));
         if (setUp == QLatin1String("kept Access file")) {
             QCOMPARE(Content(kept), access);
             QVERIFY(QFile::remove(kept));
@@ -325,6 +353,56 @@ private slots:
         // Read back in, it gives the same list.
         QCOMPARE(Tool(location_, {QStringLiteral("remplacer"), out}).code, int(ExitDone));
         QCOMPARE(Words(location_.path), expected);
+    }
+
+    // The list is written where its name leads: through a link to the file
+    // it names, into a named pipe as it is; a file replaced keeps its mode.
+    void exportWhereTheNameLeads_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a text file") << "link";
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("text file of mode 600") << "mode";
+    }
+
+    void exportWhereTheNameLeads()
+    {
+        QFETCH(QString, kind);
+        const QString real = dir_.filePath(QStringLiteral("mots.txt"));
+        const QString named = dir_.filePath(QStringLiteral("nom.txt"));
+        QFile::remove(real);
+        QFile::remove(named);
+        QProcess reader;
+        if (kind == QLatin1String("link")) {
+            Write(real, "ancien\n");
+            QVERIFY(QFile::link(real, named));
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(named).constData(), 0600), 0);
+            reader.setStandardOutputFile(real);
+            reader.start(QStringLiteral("cat"), {named});
+            QVERIFY(reader.waitForStarted());
+        } else {
+            Write(named, "ancien\n");
+            QVERIFY(QFile::setPermissions(named, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        const Run run = Tool(location_, {QStringLiteral("exporter"), named});
+        QCOMPARE(run.code, int(ExitDone));
+        if (kind == QLatin1String("pipe"))
+            QVERIFY(reader.waitForFinished(10000));
+        const QString written = kind == QLatin1String("mode") ? named : real;
+        QCOMPARE(QString::fromUtf8(Content(written))
+                     .section(QLatin1Char('\n'), 1)
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 Words(location_.path));
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFileInfo(named).isSymLink());
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(QFileInfo(named).isFile(), false);
+        if (kind == QLatin1String("mode"))
+            QCOMPARE(QFileInfo(named).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOwner),
+                     QFile::WriteOwner);
+        QFile::remove(named);
+        QFile::remove(real);
     }
 
     // An Access file's words replace the list, the old list kept; the
