@@ -282,7 +282,15 @@ struct Tool {
         int count = 0;
         sqlite3* db = nullptr;
         sqlite3_stmt* stmt = nullptr;
-        bool ok = sqlite3_open_v2(location.path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        // Opened for writing where it can be, so that a change left half
+        // done by a killed program is rolled back first, as the program
+        // would; else only read.
+        const QByteArray path = QFile::encodeName(location.path);
+        const bool writable =
+            ::access(path.constData(), W_OK) == 0 && ADODB::FolderWritable(QFileInfo(location.path).path());
+        bool ok = sqlite3_open_v2(location.path.toUtf8().constData(), &db,
+                                  writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr)
+                == SQLITE_OK
             && sqlite3_prepare_v2(db, "SELECT IDType, Mot FROM tblMots ORDER BY ID", -1, &stmt, nullptr) == SQLITE_OK;
         int rc = SQLITE_DONE;
         while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -298,7 +306,7 @@ struct Tool {
             ++count;
         }
         ok = ok && rc == SQLITE_DONE;
-        const QString engineError = QString::fromUtf8(db ? sqlite3_errmsg(db) : "");
+        const QString engineError = ADODB::EngineReason(db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN);
         sqlite3_finalize(stmt);
         sqlite3_close(db);
         claim.Release();

@@ -405,6 +405,44 @@ private slots:
         QFile::remove(real);
     }
 
+    // After a hard stop in the middle of a change, the file's journal still
+    // holds the old pages: the export rolls the change back first and writes
+    // out the list as it was, as the program would read it.
+    void exportAfterAHardStop()
+    {
+        // Enough words for the change to reach the file itself before the
+        // stop, the old pages being in the journal.
+        QVERIFY(QFile::remove(location_.path));
+        QString error;
+        QVERIFY2(CreateWordFile(location_.path, NumberedWords(2000, 2000, 2000), &error), qPrintable(error));
+        const QStringList before = Words(location_.path);
+        const QByteArray bytesBefore = Content(location_.path);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(location_.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; UPDATE tblMots SET Mot = Mot || 'x'", nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
+        const QString journal = location_.path + QStringLiteral("-journal");
+        QVERIFY(QFileInfo::exists(journal));
+        // The file and its journal as a killed program leaves them.
+        const QString copy = dir_.filePath(QStringLiteral("arrêt"));
+        QFile::remove(copy);
+        QFile::remove(copy + QStringLiteral("-journal"));
+        QVERIFY(QFile::copy(location_.path, copy));
+        QVERIFY(QFile::copy(journal, copy + QStringLiteral("-journal")));
+        QVERIFY(Content(copy) != bytesBefore);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QVERIFY(QFile::remove(location_.path));
+        QVERIFY(QFile::rename(copy, location_.path));
+        QVERIFY(QFile::rename(copy + QStringLiteral("-journal"), journal));
+
+        const Run run = Tool(location_, {QStringLiteral("exporter"), QStringLiteral("-")});
+        QVERIFY2(run.code == int(ExitDone), qPrintable(run.err));
+        QCOMPARE(run.out.section(QLatin1Char('\n'), 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts), before);
+        QVERIFY(!QFileInfo::exists(journal));
+    }
+
     // An Access file's words replace the list, the old list kept; the
     // Access file is only read. The word file itself may be the Access file.
     void convert_data()
