@@ -6,6 +6,7 @@
 #include "WordListTool.h"
 
 #include <QCoreApplication>
+#include <QUtf8StringView>
 
 #include <cstdio>
 
@@ -15,6 +16,16 @@ int main(int argc, char* argv[])
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // The arguments reach the program as text, and a name that is not UTF-8
+    // would come out as another name: another file would be read or written.
+    for (int i = 1; i < argc; ++i) {
+        if (!QUtf8StringView(argv[i]).isValidUtf8()) {
+            err << QStringLiteral("tamberlune-mots : le nom « %1 » n'est pas écrit en UTF-8 ; renommez le fichier, "
+                                  "puis recommencez. Rien n'a été changé.\n")
+                       .arg(QString::fromUtf8(argv[i]));
+            return ExitUsage;
+        }
+    }
     ConvertAccessStarters();
     const ProgramFolder program = FindProgramFolder();
     if (program.path.isEmpty()) {

@@ -48,6 +48,15 @@ cp -a "$prefix" "$odd"
 (( $(grep -c $'^[123]\t' "$work/odd.txt") > 400 )) || fail "the starter list was not found from that folder"
 cmp -s "$odd/bin/BD.mdb" "$odd/share/tamberlune/depart/BD.mdb" || fail "no word file made beside the program there"
 
+# A file name that is not UTF-8 is refused, not turned into another name.
+set +e
+"$odd/bin/tamberlune-mots" exporter "$work/$(printf 'sortie-\xe9.txt')" 2>"$work/odd-name.err"
+code=$?
+set -e
+[[ $code -eq 1 ]] || fail "a name that is not UTF-8 gave exit code $code"
+grep -q "pas écrit en UTF-8" "$work/odd-name.err" || fail "no word of the name that is not UTF-8: $(cat "$work/odd-name.err")"
+[[ -z "$(find "$work" -maxdepth 1 -name 'sortie-*')" ]] || fail "a file was written under another name"
+
 # A prefix whose name needs no quoting has Exec written plainly.
 plain="$work/plain"
 cmake --install "$build" --prefix "$plain" >/dev/null
