@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStorageInfo>
 
 #include <cerrno>
 
@@ -79,6 +80,9 @@ bool Write(const QString& building, ConversionReport& report)
 }
 
 QString LockPath(const QString& dbPath) { return dbPath + QStringLiteral(".conversion-lock"); }
+
+// Below this, a lock that could not be written tells a full disk.
+constexpr qint64 kRoomForALock = 64 * 1024;
 
 // Takes the conversion's lock, waiting up to `waitMs` for another copy.
 // A lock left by a killed process names it and is taken over at once; one
@@ -195,10 +199,20 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
     // Making the lock is also the first sign that the folder is writable.
     QLockFile lock(LockPath(dbPath));
     if (!TakeLock(lock, LockPath(dbPath), 10000)) {
-        if (lock.error() == QLockFile::PermissionError)
+        switch (lock.error()) {
+        case QLockFile::PermissionError:
             return Fail(report, ConversionOutcome::FolderNotWritable);
-        report.detail = QStringLiteral("une autre copie de Tamberlune convertit ce fichier en ce moment");
-        return Fail(report, ConversionOutcome::WriteFailed);
+        case QLockFile::LockFailedError:
+            report.detail = QStringLiteral("une autre copie de Tamberlune convertit ce fichier en ce moment");
+            return Fail(report, ConversionOutcome::WriteFailed);
+        default:
+            // The lock could not be written, most often for want of room.
+            if (QStorageInfo(report.folder).bytesAvailable() < kRoomForALock)
+                return Fail(report, ConversionOutcome::DiskFull);
+            report.detail =
+                QStringLiteral("le fichier %1 n'a pas pu y être créé").arg(QFileInfo(LockPath(dbPath)).fileName());
+            return Fail(report, ConversionOutcome::WriteFailed);
+        }
     }
     if (ADODB::ProbeFile(dbPath) == ADODB::FileKind::SQLite) {
         report.outcome = ConversionOutcome::AlreadyConverted;

@@ -540,19 +540,23 @@ private slots:
     }
 
     // A small file system of its own, mounted as the superuser: too small
-    // for the new file, or, without hard links, for the kept copy.
+    // for the new file, or, without hard links, for the kept copy, or so
+    // full that not even the conversion's lock can be written.
     void fullDisk_data()
     {
         QTest::addColumn<QString>("size");
         QTest::addColumn<bool>("links");
-        QTest::newRow("no room for the new file") << "256k" << true;
-        QTest::newRow("no room for the kept copy") << "440k" << false;
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("no room for the new file") << "256k" << true << false;
+        QTest::newRow("no room for the kept copy") << "440k" << false << false;
+        QTest::newRow("no room at all") << "256k" << true << true;
     }
 
     void fullDisk()
     {
         QFETCH(QString, size);
         QFETCH(bool, links);
+        QFETCH(bool, filled);
         if (geteuid() != 0)
             QSKIP("mounting a small file system needs the superuser");
         const QTemporaryDir mountPoint;
@@ -570,6 +574,15 @@ private slots:
         const QString db = QDir(place).filePath(QStringLiteral("BD.mdb"));
         QVERIFY(QFile::copy(AccessFixturePath(QStringLiteral("access2000_3000_words.mdb")), db));
         const QByteArray before = BytesOf(db);
+        if (filled) {
+            // In a folder of its own, out of the listing below.
+            QVERIFY(QDir(place).mkdir(QStringLiteral("plein")));
+            QFile filler(QDir(place).filePath(QStringLiteral("plein/remplissage")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+        }
         ConversionReport report;
         FileSteps::RefuseHardLinks(!links);
         const bool converted = ConvertInPlace(db, report);
