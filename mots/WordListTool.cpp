@@ -96,6 +96,20 @@ struct Tool {
                         .arg(location.shown, SystemErrorText(errno)));
     }
 
+    // A run killed while it built a new list left that file, and perhaps
+    // its journal, under a hidden name beside the word file. Under this
+    // run's claim no other run is building one.
+    void RemoveUnfinishedLists()
+    {
+        const QFileInfo info(location.path);
+        QDir folder(info.path());
+        const QString pattern = QLatin1Char('.') + info.fileName() + QStringLiteral(".*.tmp.new");
+        const QStringList left = folder.entryList({pattern, pattern + QStringLiteral("-journal")},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : left)
+            folder.remove(name);
+    }
+
     // Settles whatever a journal beside the file still holds: a change cut
     // short is rolled back, and a file left in write-ahead mode is folded
     // back into a plain one, so that the old list stands whole on its own
@@ -130,6 +144,7 @@ struct Tool {
                         QStringLiteral("le dossier %1 n'est pas accessible en écriture : %2. Rien "
                                        "n'a été changé.")
                             .arg(folder, SystemErrorText(errno)));
+        RemoveUnfinishedLists();
         const QString built = TemporaryNameBeside(location.path);
         QString done;
         if (const int refused = build(built, done); refused != ExitDone) {

@@ -252,6 +252,21 @@ private slots:
         }
     }
 
+    // What a run killed while building its list left beside the word file
+    // is removed by the next run that builds one.
+    void unfinishedListsRemoved()
+    {
+        const QString folder = QFileInfo(location_.path).path();
+        const QString left = folder + QStringLiteral("/.BD.mdb.0badcafe.tmp.new");
+        Write(left, QByteArray("SQLite format 3\0", 16) + QByteArray(5000, 'x'));
+        Write(left + QStringLiteral("-journal"), QByteArray(512, 'j'));
+        Write(folder + QStringLiteral("/autre.tmp.new"), "pas à nous\n");
+        QCOMPARE(Tool(location_, {QStringLiteral("restaurer")}).code, int(ExitDone));
+        QCOMPARE(Entries(),
+                 (QStringList{QStringLiteral("autre.tmp.new"), QStringLiteral("BD.mdb"),
+                              QStringLiteral("BD.mdb.sauvegarde-1")}));
+    }
+
     // Each restoration keeps the list it replaces under the next number.
     void restoreKeepsNumberedBackups()
     {
