@@ -32,8 +32,11 @@ bool FileGuard::ReadHeader(char* header) const
 
 void FileGuard::Note() noexcept
 {
-    if (db_)
-        noted_ = ReadHeader(seen_);
+    if (!db_)
+        return;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    noted_ = ReadHeader(seen_) && FileIdentity(path_, device, inode, modifiedNs_, size_);
 }
 
 bool FileGuard::Check()
@@ -42,14 +45,16 @@ bool FileGuard::Check()
         return false;
     unsigned long long device = 0;
     unsigned long long inode = 0;
+    long long modifiedNs = 0;
+    long long size = 0;
     char header[kHeaderSize] = {};
-    if (!FileIdentity(path_, device, inode) || device != device_ || inode != inode_ || !ReadHeader(header)
-        || std::memcmp(header, "SQLite format 3", 16) != 0)
+    if (!FileIdentity(path_, device, inode, modifiedNs, size) || device != device_ || inode != inode_
+        || !ReadHeader(header) || std::memcmp(header, "SQLite format 3", 16) != 0)
         RaiseKind(ErrorKind::FileGone);
     // Outside a transaction every page the engine keeps is unused; it reads
     // again those it needs.
     sqlite3_db_release_memory(db_);
-    return !noted_ || std::memcmp(header, seen_, kHeaderSize) != 0;
+    return !noted_ || std::memcmp(header, seen_, kHeaderSize) != 0 || modifiedNs != modifiedNs_ || size != size_;
 }
 
 }  // namespace ADODB

@@ -16,8 +16,10 @@
 // The engine also keeps where each table starts, for as long as the
 // schema's own counter in the header stays the same, and a copy may keep
 // that counter while its tables lie elsewhere. So the guard notes the
-// file's header as the connection last left it; when it differs, the file
-// was changed outside the connection, which must then open it anew.
+// file's header, its time of last writing and its size as the connection
+// last left it; when one differs, the file was changed outside the
+// connection, which must then open it anew. The time and size also catch a
+// copy that is the same as the file down to its header.
 
 #include <QString>
 
@@ -48,6 +50,8 @@ private:
     QString path_;
     unsigned long long device_ = 0;
     unsigned long long inode_ = 0;
+    long long modifiedNs_ = 0;
+    long long size_ = 0;
     char seen_[kHeaderSize] = {};
     bool noted_ = false;
 };

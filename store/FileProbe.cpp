@@ -74,17 +74,28 @@ FileKind ProbeFile(const QString& path)
 
 bool FileIdentity(const QString& path, unsigned long long& device, unsigned long long& inode)
 {
+    long long modifiedNs = 0;
+    long long size = 0;
+    return FileIdentity(path, device, inode, modifiedNs, size);
+}
+
+bool FileIdentity(const QString& path, unsigned long long& device, unsigned long long& inode, long long& modifiedNs,
+                  long long& size)
+{
 #ifndef _WIN32
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     device = static_cast<unsigned long long>(st.st_dev);
     inode = static_cast<unsigned long long>(st.st_ino);
+    modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    size = static_cast<long long>(st.st_size);
     return true;
 #else
     // An open file cannot be deleted or replaced on Windows.
     Q_UNUSED(path);
     device = inode = 0;
+    modifiedNs = size = 0;
     return true;
 #endif
 }

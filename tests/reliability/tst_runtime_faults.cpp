@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -445,6 +446,53 @@ private slots:
             expected << QStringLiteral("Avant");
         if (sameCounter)
             expected << QStringLiteral("Sauvé");
+        expected << QStringLiteral("Nouveau");
+        QCOMPARE(Words(db.Rows()), expected);
+        QCOMPARE(counts.noms + counts.adjectifs + counts.verbes, int(expected.size()));
+    }
+
+    // A copy that is the same as the open file down to its header, change
+    // counter and schema counter included, but whose indexes lie on each
+    // other's pages: only the file's time of last writing tells that it
+    // changed, and the word then goes into the copy's own indexes.
+    void restoredWithTheSameHeader()
+    {
+        TempDatabase db(SmallWordList());
+        db.Open();
+        QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
+        QStringList layout;
+        for (const QString& statement : WordTable::CreateLayout().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!statement.trimmed().isEmpty())
+                layout << statement;
+        }
+        QVERIFY(layout.size() >= 3);
+        std::reverse(layout.begin() + 1, layout.end());
+        QString sql = QStringLiteral("BEGIN;") + layout.join(QLatin1Char(';')) + QLatin1Char(';');
+        for (const ListedWord& word : SmallWordList())
+            sql += QStringLiteral("INSERT INTO tblMots (Mot, IDType) VALUES ('%1', %2);")
+                       .arg(QString(word.word).replace(QLatin1Char('\''), QStringLiteral("''")))
+                       .arg(word.type);
+        sql += QStringLiteral("COMMIT;");
+        QTemporaryDir elsewhere;
+        const QString backupPath = elsewhere.filePath(QStringLiteral("sauvegarde.mdb"));
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(backupPath.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        const QByteArray restored = Contents(backupPath);
+        if (restored.left(100) != db.Bytes().left(100))
+            QSKIP("this engine gives the copy another header");
+        QVERIFY(restored != db.Bytes());
+        QVERIFY(WriteFile(db.Path(), restored));
+
+        QCOMPARE(AddWord(QStringLiteral("Nouveau"), Nom).outcome, AddOutcome::Added);
+        const WordCounts counts = CountWords();
+        BD_Access97_Lib::CloseDatabase();
+        BD_Access97_Lib::ReleaseConnection();
+        QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
+        QStringList expected;
+        for (const ListedWord& word : SmallWordList())
+            expected << word.word;
         expected << QStringLiteral("Nouveau");
         QCOMPARE(Words(db.Rows()), expected);
         QCOMPARE(counts.noms + counts.adjectifs + counts.verbes, int(expected.size()));
