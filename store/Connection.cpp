@@ -294,6 +294,11 @@ sqlite3* Connection::OpenHandle(const QString& path, bool keep)
     if (!sqlite3_db_readonly(db, "main"))
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // A transaction's changes stay in memory until it commits, up to about
+    // 100 MB. Written into the file earlier, they need the file for this
+    // connection alone, and each time another program reads it the batch
+    // would wait for it, five seconds at a time, with nothing to show.
+    sqlite3_exec(db, "PRAGMA cache_spill=25600", nullptr, nullptr, nullptr);
     return db;
 }
 

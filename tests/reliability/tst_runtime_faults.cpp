@@ -545,6 +545,37 @@ private slots:
         QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
     }
 
+    // A long batch over a long list while another program reads the file in
+    // a transaction: the batch's changes stay in memory until it ends, so it
+    // waits for the reader once, as it commits, and not each time its
+    // changes would otherwise spill into the file, five seconds at a time.
+    void foreignReaderDuringALongBatch()
+    {
+        TempDatabase db(NumberedWords(30000, 30000, 30000));
+        db.Open();
+        OtherProgram reader;
+        QVERIFY(reader.Start(db.Path(), OtherProgram::Hold::Reading, 3000));
+        int statements = 0;
+        int statementsAtFirstWait = -1;
+        BD_Access97_Lib::SetStatementObserver([&statements](const QString&) { ++statements; });
+        StatementActivity::SetObserver([&](StatementActivity::Event event) {
+            if (event == StatementActivity::Event::Waiting && statementsAtFirstWait < 0)
+                statementsAtFirstWait = statements;
+        });
+        const ErrorKind kind = KindRaisedBy([] {
+            SentenceGenerator generator;
+            generator.GenerateSentences(QStringLiteral("100"));
+        });
+        StatementActivity::SetObserver({});
+        BD_Access97_Lib::SetStatementObserver({});
+        QVERIFY(reader.Finish());
+        QCOMPARE(kind, ErrorKind::None);
+        QCOMPARE(statements, 1 + 10 * 100);
+        QVERIFY2(statementsAtFirstWait < 0 || statementsAtFirstWait == statements,
+                 qPrintable(QStringLiteral("waited after statement %1").arg(statementsAtFirstWait)));
+        QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
+    }
+
     // The file alone, copied after the program closed or was killed, into
     // a folder that cannot be written (a CD, a read-only share): it opens
     // and is read; writing is refused, naming the folder when only the
