@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -422,7 +423,10 @@ private slots:
         QVERIFY(modal);
         QVERIFY(repaintsMeanwhile > 0);
         QCOMPARE(label, QStringLiteral("Génération des phrases…"));
-        QVERIFY2(shownCount.endsWith(QStringLiteral(" phrases sur 40")), qPrintable(shownCount));
+        QVERIFY2(QRegularExpression(QStringLiteral("^([01] phrase|([2-9]|[1-4][0-9]) phrases) sur 40$"))
+                     .match(shownCount)
+                     .hasMatch(),
+                 qPrintable(shownCount));
         QVERIFY(statements < 1 + 10 * 40);
         QCOMPARE(Sentences()->toPlainText(), QString());
         QVERIFY(prompter_->Boxes().isEmpty());

@@ -18,6 +18,13 @@ BatchProgressWindow::BatchProgressWindow(QWidget* owner) : owner_(owner) { clock
 
 BatchProgressWindow::~BatchProgressWindow() = default;
 
+void BatchProgressWindow::ShowCount(qint32 done)
+{
+    // The count so far: "1 phrase sur 40", "2 phrases sur 40".
+    bar_->setFormat(done <= 1 ? QStringLiteral("%v phrase sur %m") : QStringLiteral("%v phrases sur %m"));
+    dialog_->setValue(done);
+}
+
 bool BatchProgressWindow::Report(qint32 done, qint32 total)
 {
     const qint64 now = clock_.elapsed();
@@ -30,15 +37,14 @@ bool BatchProgressWindow::Report(qint32 done, qint32 total)
         dialog_->setWindowTitle(QStringLiteral("Tamberlune generator"));
         dialog_->setLabelText(QStringLiteral("Génération des phrases…"));
         dialog_->setCancelButtonText(QStringLiteral("Annuler"));
-        auto* bar = new QProgressBar;
-        bar->setFormat(QStringLiteral("%v phrases sur %m"));  // the count so far
-        dialog_->setBar(bar);
+        bar_ = new QProgressBar;
+        dialog_->setBar(bar_);
         dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
         dialog_->setMinimumDuration(0);
         dialog_->setRange(0, total);
-        dialog_->setValue(done);
+        ShowCount(done);
         dialog_->show();
     }
     if (!dialog_) {
@@ -46,7 +52,7 @@ bool BatchProgressWindow::Report(qint32 done, qint32 total)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
     }
-    dialog_->setValue(done);
+    ShowCount(done);
     // The dialog is modal: only its Annuler and its own repainting get
     // through to the program.
     QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QProgressBar;
 class QProgressDialog;
 class QWidget;
 
@@ -22,8 +23,11 @@ public:
     bool Report(qint32 done, qint32 total);
 
 private:
+    void ShowCount(qint32 done);
+
     QWidget* owner_;
     QElapsedTimer clock_;
     qint64 lastRepaint_ = 0;  // on clock_
     std::unique_ptr<QProgressDialog> dialog_;
+    QProgressBar* bar_ = nullptr;  // the dialog's
 };
