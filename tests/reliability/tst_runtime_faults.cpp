@@ -382,20 +382,48 @@ private slots:
         // The engine keeps where each table starts while the schema's own
         // counter stays the same.
         QTest::newRow("other layout, same schema cookie") << "other layout";
+        // The same words with the indexes made in the other order: the same
+        // header to the byte, change and schema counters included, only the
+        // indexes on each other's pages.
+        QTest::newRow("other layout, the same header to the byte") << "same header";
     }
 
     void restoredWithCopy()
     {
         QFETCH(QString, backup);
         const bool sameCounter = backup == QLatin1String("same counter");
-        const bool otherLayout = backup == QLatin1String("other layout");
+        const bool sameHeader = backup == QLatin1String("same header");
+        const bool otherLayout = backup == QLatin1String("other layout") || sameHeader;
         TempDatabase db(SmallWordList());
         db.Open();
-        QCOMPARE(AddWord(QStringLiteral("Avant"), Nom).outcome, AddOutcome::Added);
-        QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
+        if (sameHeader) {
+            // The file as made, its tables known to the connection.
+            QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
+        } else {
+            QCOMPARE(AddWord(QStringLiteral("Avant"), Nom).outcome, AddOutcome::Added);
+            QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
+        }
         QTemporaryDir elsewhere;
         const QString backupPath = elsewhere.filePath(QStringLiteral("sauvegarde.mdb"));
-        if (otherLayout) {
+        if (sameHeader) {
+            QStringList layout;
+            for (const QString& statement : WordTable::CreateLayout().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                if (!statement.trimmed().isEmpty())
+                    layout << statement;
+            }
+            QVERIFY(layout.size() >= 3);
+            std::reverse(layout.begin() + 1, layout.end());
+            QString sql = QStringLiteral("BEGIN;") + layout.join(QLatin1Char(';')) + QLatin1Char(';');
+            for (const ListedWord& word : SmallWordList())
+                sql += QStringLiteral("INSERT INTO tblMots (Mot, IDType) VALUES ('%1', %2);")
+                           .arg(QString(word.word).replace(QLatin1Char('\''), QStringLiteral("''")))
+                           .arg(word.type);
+            sql += QStringLiteral("COMMIT;");
+            sqlite3* other = nullptr;
+            QCOMPARE(sqlite3_open(backupPath.toUtf8().constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        } else if (otherLayout) {
             // Another table first, and one index more, so that the word
             // table and its indexes start on other pages.
             QString sql = QStringLiteral("CREATE TABLE Notes (Texte TEXT);") + WordTable::CreateLayout()
@@ -422,8 +450,14 @@ private slots:
                 SQLITE_OK);
             sqlite3_close(other);
         }
-        QCOMPARE(AddWord(QStringLiteral("Perdu"), Nom).outcome, AddOutcome::Added);
+        if (!sameHeader)
+            QCOMPARE(AddWord(QStringLiteral("Perdu"), Nom).outcome, AddOutcome::Added);
         const QByteArray restored = Contents(backupPath);
+        if (sameHeader) {
+            if (restored.left(100) != db.Bytes().left(100))
+                QSKIP("this engine gives the copy another header");
+            QVERIFY(restored != db.Bytes());
+        }
         if (sameCounter) {
             QCOMPARE(ChangeCounter(restored), ChangeCounter(db.Bytes()));
             QCOMPARE(restored.size(), db.Bytes().size());
@@ -446,53 +480,6 @@ private slots:
             expected << QStringLiteral("Avant");
         if (sameCounter)
             expected << QStringLiteral("Sauvé");
-        expected << QStringLiteral("Nouveau");
-        QCOMPARE(Words(db.Rows()), expected);
-        QCOMPARE(counts.noms + counts.adjectifs + counts.verbes, int(expected.size()));
-    }
-
-    // A copy that is the same as the open file down to its header, change
-    // counter and schema counter included, but whose indexes lie on each
-    // other's pages: only the file's time of last writing tells that it
-    // changed, and the word then goes into the copy's own indexes.
-    void restoredWithTheSameHeader()
-    {
-        TempDatabase db(SmallWordList());
-        db.Open();
-        QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
-        QStringList layout;
-        for (const QString& statement : WordTable::CreateLayout().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            if (!statement.trimmed().isEmpty())
-                layout << statement;
-        }
-        QVERIFY(layout.size() >= 3);
-        std::reverse(layout.begin() + 1, layout.end());
-        QString sql = QStringLiteral("BEGIN;") + layout.join(QLatin1Char(';')) + QLatin1Char(';');
-        for (const ListedWord& word : SmallWordList())
-            sql += QStringLiteral("INSERT INTO tblMots (Mot, IDType) VALUES ('%1', %2);")
-                       .arg(QString(word.word).replace(QLatin1Char('\''), QStringLiteral("''")))
-                       .arg(word.type);
-        sql += QStringLiteral("COMMIT;");
-        QTemporaryDir elsewhere;
-        const QString backupPath = elsewhere.filePath(QStringLiteral("sauvegarde.mdb"));
-        sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open(backupPath.toUtf8().constData(), &other), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(other);
-        const QByteArray restored = Contents(backupPath);
-        if (restored.left(100) != db.Bytes().left(100))
-            QSKIP("this engine gives the copy another header");
-        QVERIFY(restored != db.Bytes());
-        QVERIFY(WriteFile(db.Path(), restored));
-
-        QCOMPARE(AddWord(QStringLiteral("Nouveau"), Nom).outcome, AddOutcome::Added);
-        const WordCounts counts = CountWords();
-        BD_Access97_Lib::CloseDatabase();
-        BD_Access97_Lib::ReleaseConnection();
-        QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
-        QStringList expected;
-        for (const ListedWord& word : SmallWordList())
-            expected << word.word;
         expected << QStringLiteral("Nouveau");
         QCOMPARE(Words(db.Rows()), expected);
         QCOMPARE(counts.noms + counts.adjectifs + counts.verbes, int(expected.size()));
