@@ -129,10 +129,22 @@ bool CreateWordFile(const QString& path, const std::vector<ListedWord>& words, Q
         *error = ADODB::EngineReason(db ? sqlite3_extended_errcode(db) : opened);
     ok = ok && Fill(db, words, error);
     sqlite3_close(db);
-    if (ok && std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0) {
-        if (error)
-            *error = QStringLiteral("impossible de nommer le fichier %1 : %2").arg(path, SystemErrorText(errno));
-        ok = false;
+    // Never over a file made meanwhile: a word list of someone's.
+    if (ok) {
+        switch (RenameWithoutReplacing(building, path)) {
+        case Renamed::Done:
+            break;
+        case Renamed::Taken:
+            if (error)
+                *error = QStringLiteral("le fichier %1 existe déjà").arg(path);
+            ok = false;
+            break;
+        case Renamed::Failed:
+            if (error)
+                *error = QStringLiteral("impossible de nommer le fichier %1 : %2").arg(path, SystemErrorText(errno));
+            ok = false;
+            break;
+        }
     }
     if (!ok) {
         QFile::remove(building);
