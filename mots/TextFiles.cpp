@@ -105,14 +105,15 @@ bool Utf8Lines(const QByteArray& bytes, QStringList& lines, int* badLine)
 
 TextWrite WriteTextFile(const QString& target, const QByteArray& bytes, QString* error)
 {
+    // A pipe or a device is written as it is, also through a link to it
+    // (/dev/stdout, a shell's >(…)).
+    struct stat st {};
+    const bool exists = ::stat(Bytes(target).constData(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        return WriteInPlace(target, bytes, false, error);
     // A link leads to the file it names, which is the one to change.
     const QFileInfo named(target);
-    const QString path =
-        named.isSymLink() ? (named.exists() ? named.canonicalFilePath() : named.symLinkTarget()) : target;
-    struct stat st {};
-    const bool exists = ::stat(Bytes(path).constData(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode))
-        return WriteInPlace(path, bytes, false, error);
+    const QString path = named.isSymLink() ? (exists ? named.canonicalFilePath() : named.symLinkTarget()) : target;
     if (exists && ::access(Bytes(path).constData(), W_OK) != 0)
         return TextWrite::ReadOnly;
     const QString folder = QFileInfo(path).path();
