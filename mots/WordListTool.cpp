@@ -97,15 +97,17 @@ struct Tool {
     }
 
     // A run killed while it built a new list left that file, and perhaps
-    // its journal, under a hidden name beside the word file. Under this
-    // run's claim no other run is building one.
+    // its journal, under a hidden temporary name beside the word file (one
+    // more dot for a list converted from an Access file). Under this run's
+    // claim on the word file, no other run and no program is making one.
     void RemoveUnfinishedLists()
     {
         const QFileInfo info(location.path);
         QDir folder(info.path());
-        const QString pattern = QLatin1Char('.') + info.fileName() + QStringLiteral(".*.tmp.new");
-        const QStringList left = folder.entryList({pattern, pattern + QStringLiteral("-journal")},
-                                                  QDir::Files | QDir::Hidden | QDir::System);
+        const QString hidden = QLatin1Char('.') + info.fileName() + QStringLiteral(".*.tmp");
+        const QStringList left =
+            folder.entryList({hidden, hidden + QLatin1Char('*'), QLatin1Char('.') + hidden + QLatin1Char('*')},
+                             QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& name : left)
             folder.remove(name);
     }
@@ -144,7 +146,8 @@ struct Tool {
                         QStringLiteral("le dossier %1 n'est pas accessible en écriture : %2. Rien "
                                        "n'a été changé.")
                             .arg(folder, SystemErrorText(errno)));
-        RemoveUnfinishedLists();
+        if (!missing)
+            RemoveUnfinishedLists();
         const QString built = TemporaryNameBeside(location.path);
         QString done;
         if (const int refused = build(built, done); refused != ExitDone) {

@@ -260,6 +260,9 @@ private slots:
         const QString left = folder + QStringLiteral("/.BD.mdb.0badcafe.tmp.new");
         Write(left, QByteArray("SQLite format 3\0", 16) + QByteArray(5000, 'x'));
         Write(left + QStringLiteral("-journal"), QByteArray(512, 'j'));
+        Write(folder + QStringLiteral("/.BD.mdb.0badf00d.tmp"), QByteArray("SQLite format 3\0", 16));
+        Write(folder + QStringLiteral("/..BD.mdb.0badf00d.tmp.1234abcd.tmp"), QByteArray("SQLite format 3\0", 16));
+        Write(folder + QStringLiteral("/..BD.mdb.0badf00d.tmp.1234abcd.tmp-journal"), QByteArray(512, 'j'));
         Write(folder + QStringLiteral("/autre.tmp.new"), "pas à nous\n");
         QCOMPARE(Tool(location_, {QStringLiteral("restaurer")}).code, int(ExitDone));
         QCOMPARE(Entries(),
