@@ -33,6 +33,11 @@ int main(int argc, char* argv[])
                    .arg(program.tried);
         return ExitNoWordFile;
     }
-    return RunWordListTool(QCoreApplication::arguments().mid(1), LocateWordFile(program, UserDataFolder()), in, out,
-                           err);
+    const WordFileLocation location = LocateWordFile(program, UserDataFolder());
+    if (location.path.isEmpty()) {
+        err << QStringLiteral("tamberlune-mots : ") << location.shown << QStringLiteral(" : ")
+            << EnsureWordFile(location) << '\n';
+        return ExitNoWordFile;
+    }
+    return RunWordListTool(QCoreApplication::arguments().mid(1), location, in, out, err);
 }

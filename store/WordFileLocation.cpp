@@ -82,6 +82,12 @@ WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& use
         return location;
     }
     location.perUser = true;
+    if (userDataFolder.isEmpty()) {
+        // No folder of the user's own is known: no word file, rather than
+        // one at the root of the disk.
+        location.shown = QStringLiteral("$XDG_DATA_HOME/tamberlune/") + kFileName;
+        return location;
+    }
     location.path = Join(Join(userDataFolder, QStringLiteral("tamberlune")), kFileName);
     location.shown = location.path;
     location.starters = QStringList{installedStarter, Join(program.path, kFileName)};
@@ -90,6 +96,9 @@ WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& use
 
 QString EnsureWordFile(const WordFileLocation& location)
 {
+    if (location.path.isEmpty())
+        return QStringLiteral("Votre dossier de données est introuvable : ni XDG_DATA_HOME ni HOME ne donnent un "
+                              "chemin complet, et le système ne connaît pas votre dossier personnel.");
     if (Present(location.path))
         return QString();
     QString starter;

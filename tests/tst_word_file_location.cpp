@@ -267,7 +267,8 @@ private slots:
 
         QVERIFY2(reason.isEmpty(), qPrintable(reason));
         QVERIFY(installed.perUser);
-        QVERIFY(!personal.starters.contains(installed.path));
+        for (const QString& starter : personal.starters)
+            QVERIFY(QDir::cleanPath(starter) != QDir::cleanPath(installed.path));
         QCOMPARE(Content(installed.path), systemStarter);
         QCOMPARE(Content(personal.starters.first()), localStarter);
     }
@@ -317,6 +318,18 @@ private slots:
             expected = QDir::cleanPath(QFile::decodeName(user->pw_dir) + QStringLiteral("/.local/share"));
         }
         QCOMPARE(folder, expected);
+    }
+
+    // Without any folder of the user's own, there is no word file, and the
+    // reason says so: never a file at the root of the disk.
+    void noUserDataFolder()
+    {
+        WordFileLocation location;
+        location.perUser = true;
+        location.shown = QStringLiteral("$XDG_DATA_HOME/tamberlune/BD.mdb");
+        const QString reason = EnsureWordFile(location);
+        QVERIFY2(reason.contains(QStringLiteral("dossier de données est introuvable")), qPrintable(reason));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tamberlune")));
     }
 
     // Without the means to read it, an Access starter is refused, never
