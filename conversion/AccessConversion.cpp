@@ -207,7 +207,7 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
             return Fail(report, ConversionOutcome::WriteFailed);
         default:
             // The lock could not be written, most often for want of room.
-            if (QStorageInfo(report.folder).bytesAvailable() < kRoomForALock)
+            if (const qint64 room = QStorageInfo(report.folder).bytesAvailable(); room >= 0 && room < kRoomForALock)
                 return Fail(report, ConversionOutcome::DiskFull);
             report.detail =
                 QStringLiteral("le fichier %1 n'a pas pu y être créé").arg(QFileInfo(LockPath(dbPath)).fileName());
