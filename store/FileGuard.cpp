@@ -13,7 +13,7 @@ void FileGuard::Attach(sqlite3* db, const QString& path)
 {
     db_ = db;
     path_ = path;
-    FileIdentity(path_, device_, inode_);
+    StampOf(path_, opened_);
     noted_ = false;
     Note();
 }
@@ -34,27 +34,23 @@ void FileGuard::Note() noexcept
 {
     if (!db_)
         return;
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    noted_ = ReadHeader(seen_) && FileIdentity(path_, device, inode, modifiedNs_, size_);
+    noted_ = ReadHeader(seen_) && StampOf(path_, left_);
 }
 
 bool FileGuard::Check()
 {
     if (!db_)
         return false;
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    long long modifiedNs = 0;
-    long long size = 0;
+    FileStamp now;
     char header[kHeaderSize] = {};
-    if (!FileIdentity(path_, device, inode, modifiedNs, size) || device != device_ || inode != inode_
-        || !ReadHeader(header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+    if (!StampOf(path_, now) || now.device != opened_.device || now.inode != opened_.inode || !ReadHeader(header)
+        || std::memcmp(header, "SQLite format 3", 16) != 0)
         RaiseKind(ErrorKind::FileGone);
     // Outside a transaction every page the engine keeps is unused; it reads
     // again those it needs.
     sqlite3_db_release_memory(db_);
-    return !noted_ || std::memcmp(header, seen_, kHeaderSize) != 0 || modifiedNs != modifiedNs_ || size != size_;
+    return !noted_ || std::memcmp(header, seen_, kHeaderSize) != 0 || now.modifiedNs != left_.modifiedNs
+        || now.size != left_.size;
 }
 
 }  // namespace ADODB

@@ -21,6 +21,8 @@
 // connection, which must then open it anew. The time and size also catch a
 // copy that is the same as the file down to its header.
 
+#include "FileProbe.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -48,10 +50,8 @@ private:
 
     sqlite3* db_ = nullptr;
     QString path_;
-    unsigned long long device_ = 0;
-    unsigned long long inode_ = 0;
-    long long modifiedNs_ = 0;
-    long long size_ = 0;
+    FileStamp opened_;  // the file as opened: its identity
+    FileStamp left_;    // as the connection last left it
     char seen_[kHeaderSize] = {};
     bool noted_ = false;
 };

@@ -74,30 +74,30 @@ FileKind ProbeFile(const QString& path)
 
 bool FileIdentity(const QString& path, unsigned long long& device, unsigned long long& inode)
 {
-    long long modifiedNs = 0;
-    long long size = 0;
-    return FileIdentity(path, device, inode, modifiedNs, size);
+    FileStamp stamp;
+    if (!StampOf(path, stamp))
+        return false;
+    device = stamp.device;
+    inode = stamp.inode;
+    return true;
 }
 
-bool FileIdentity(const QString& path, unsigned long long& device, unsigned long long& inode, long long& modifiedNs,
-                  long long& size)
+bool StampOf(const QString& path, FileStamp& stamp)
 {
+    stamp = FileStamp();
 #ifndef _WIN32
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
-    device = static_cast<unsigned long long>(st.st_dev);
-    inode = static_cast<unsigned long long>(st.st_ino);
-    modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    size = static_cast<long long>(st.st_size);
-    return true;
+    stamp.device = static_cast<unsigned long long>(st.st_dev);
+    stamp.inode = static_cast<unsigned long long>(st.st_ino);
+    stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.size = static_cast<long long>(st.st_size);
 #else
     // An open file cannot be deleted or replaced on Windows.
     Q_UNUSED(path);
-    device = inode = 0;
-    modifiedNs = size = 0;
-    return true;
 #endif
+    return true;
 }
 
 bool FolderWritable(const QString& folder)

@@ -17,11 +17,16 @@ FileKind ProbeFile(const QString& path);
 // False where the platform has none or the file is gone.
 bool FileIdentity(const QString& path, unsigned long long& device, unsigned long long& inode);
 
-// The same, with when the file was last written (in nanoseconds) and its
-// size: what changes whenever anything writes it. Zero where the platform
-// does not tell.
-bool FileIdentity(const QString& path, unsigned long long& device, unsigned long long& inode, long long& modifiedNs,
-                  long long& size);
+// The file's identity, with when it was last written (in nanoseconds) and
+// its size: what changes whenever anything writes it. Zero where the
+// platform does not tell.
+struct FileStamp {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long modifiedNs = 0;
+    long long size = 0;
+};
+bool StampOf(const QString& path, FileStamp& stamp);
 
 // Whether this process may create and rename files in the folder; when it
 // may not, errno tells why.
