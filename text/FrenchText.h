@@ -1,0 +1,30 @@
+#pragma once
+// French typography for the texts the program and its tool write of their
+// own: thousands grouped, the no-break spaces French puts before « : ; ? ! »
+// and inside « », and a count agreeing with its noun. Texts whose wording
+// is fixed by the program's design are never passed through it.
+
+#include <QString>
+
+namespace FrenchText {
+
+// The no-break space (before « : » and inside « ») and the narrow one
+// (before « ; ? ! »).
+inline constexpr char16_t NoBreakSpace = u'\u00A0';
+inline constexpr char16_t NarrowNoBreakSpace = u'\u202F';
+
+// 1234567 as "1 234 567" with no-break spaces; numbers below 10 000 of four
+// digits are grouped too ("1 202"), as everywhere in the program's texts.
+QString Number(qint64 value);
+
+// "0 mot", "1 mot", "2 mots", "1 202 mots": French keeps the singular for 0
+// and 1.
+QString Count(qint64 value, const QString& singular, const QString& plural);
+
+// The text with each ordinary space before « : ; ? ! » and inside « » made
+// the no-break space French wants there, and such a space added where none
+// stood before « ; ? ! » or inside « ». A colon or other mark inside a word
+// or a number ("12:30", "C:\", "http://") is left alone.
+QString Punctuated(const QString& text);
+
+}  // namespace FrenchText
