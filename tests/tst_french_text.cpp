@@ -27,8 +27,7 @@ private slots:
         QTest::newRow("six digits") << qint64(100000) << QStringLiteral("100_000");
         QTest::newRow("seven digits") << qint64(2147483647) << QStringLiteral("2_147_483_647");
         QTest::newRow("negative") << qint64(-32766) << QStringLiteral("-32_766");
-        QTest::newRow("lowest") << std::numeric_limits<qint64>::min()
-                                << QStringLiteral("-9_223_372_036_854_775_808");
+        QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << QStringLiteral("-9_223_372_036_854_775_808");
     }
     void number()
     {
@@ -57,7 +56,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("colon after a space") << QStringLiteral("Fichier : BD.mdb") << QStringLiteral("Fichier_: BD.mdb");
+        QTest::newRow("colon after a space")
+            << QStringLiteral("Fichier : BD.mdb") << QStringLiteral("Fichier_: BD.mdb");
         QTest::newRow("colon without space") << QStringLiteral("Fichier: x") << QStringLiteral("Fichier: x");
         QTest::newRow("colon ending a line") << QStringLiteral("Mots :\nchat") << QStringLiteral("Mots_:\nchat");
         QTest::newRow("time and drive") << QStringLiteral("12:30 C:\\x") << QStringLiteral("12:30 C:\\x");
@@ -65,11 +65,10 @@ private slots:
         QTest::newRow("question without space") << QStringLiteral("Continuer?") << QStringLiteral("Continuer~?");
         QTest::newRow("exclamation and question") << QStringLiteral("Quoi ?!") << QStringLiteral("Quoi~?!");
         QTest::newRow("semicolon") << QStringLiteral("un ; deux") << QStringLiteral("un~; deux");
-        QTest::newRow("guillemets with spaces") << QStringLiteral("la table « tblMots »")
-                                                << QStringLiteral("la table «_tblMots_»");
+        QTest::newRow("guillemets with spaces")
+            << QStringLiteral("la table « tblMots »") << QStringLiteral("la table «_tblMots_»");
         QTest::newRow("guillemets without spaces") << QStringLiteral("«chat»") << QStringLiteral("«_chat_»");
-        QTest::newRow("already right") << Spelled(QStringLiteral("«_a_» b_: c~?"))
-                                       << QStringLiteral("«_a_» b_: c~?");
+        QTest::newRow("already right") << Spelled(QStringLiteral("«_a_» b_: c~?")) << QStringLiteral("«_a_» b_: c~?");
         QTest::newRow("address") << QStringLiteral("http://x/y?z=1") << QStringLiteral("http://x/y?z=1");
         QTest::newRow("empty") << QString() << QString();
     }

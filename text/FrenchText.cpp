@@ -41,7 +41,7 @@ bool EndsClause(const QString& text, qsizetype at)
     }
     const QChar next = text.at(at + 1);
     return next.isSpace() || next == QChar(NoBreakSpace) || next == QChar(NarrowNoBreakSpace) || next == u'»'
-           || next == u')' || next == u'!' || next == u'?';
+        || next == u')' || next == u'!' || next == u'?';
 }
 
 }  // namespace
