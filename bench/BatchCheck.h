@@ -1,7 +1,7 @@
 #pragma once
 // Whether a batch that reached the text box is what the word list allows.
 
-#include "WordFile.h"
+#include "NewWordFile.h"
 
 #include <QString>
 

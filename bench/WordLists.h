@@ -3,7 +3,7 @@
 // or the starter list, laid out as the project creates its files (with an
 // index that covers the draw) or as a bare table.
 
-#include "WordFile.h"
+#include "NewWordFile.h"
 
 #include <QString>
 

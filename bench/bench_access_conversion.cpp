@@ -9,7 +9,7 @@
 #include "AccessConversion.h"
 #include "AccessWords.h"
 #include "FileProbe.h"
-#include "WordFile.h"
+#include "NewWordFile.h"
 
 #include <QDir>
 #include <QFile>

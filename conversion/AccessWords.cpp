@@ -1,6 +1,6 @@
 #include "AccessWords.h"
 
-#include "ChildProcess.h"
+#include "ChildWork.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -193,6 +193,20 @@ bool Deserialised(const QByteArray& bytes, AccessWordTable& table)
 // Longer than any sound word list takes to read.
 constexpr int kReadLimitMs = 60000;
 
+// The reading as a piece of work run apart: the path in, the table read
+// out.
+const char* const kReadWork = "access-words";
+
+QByteArray ReadApart(const QByteArray& input)
+{
+    QDataStream in(input);
+    QString path;
+    in >> path;
+    return Serialised(ReadWithLibrary(path));
+}
+
+[[maybe_unused]] const bool kReadWorkRegistered = RegisterChildWork(kReadWork, ReadApart);
+
 }  // namespace
 
 AccessWordTable ReadAccessWords(const QString& path)
@@ -202,7 +216,12 @@ AccessWordTable ReadAccessWords(const QString& path)
     // child process, so that such a file is told as damaged instead of
     // ending the program.
     QByteArray bytes;
-    switch (RunInChild([&path] { return Serialised(ReadWithLibrary(path)); }, kReadLimitMs, bytes)) {
+    QByteArray input;
+    {
+        QDataStream out(&input, QIODevice::WriteOnly);
+        out << path;
+    }
+    switch (RunInChild(kReadWork, input, kReadLimitMs, bytes)) {
     case ChildResult::Done: {
         AccessWordTable table;
         if (Deserialised(bytes, table))

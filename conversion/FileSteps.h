@@ -4,6 +4,8 @@
 // without ever replacing another file, and putting a file in the place of
 // another in one step.
 
+#include "Files.h"
+
 #include <QString>
 
 namespace FileSteps {
@@ -12,7 +14,7 @@ namespace FileSteps {
 bool SyncFile(const QString& path);
 bool SyncFolder(const QString& folder);
 
-enum class NameResult { Done, Taken, Unsupported, Failed };
+using Platform::NameResult;
 
 // Gives the file `from` the second name `to` (a hard link); never replaces
 // a file at `to`. Unsupported where the file system has no such links.

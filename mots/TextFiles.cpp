@@ -2,20 +2,17 @@
 
 #include "FileProbe.h"
 #include "FileReplace.h"
+#include "Files.h"
+#include "SystemError.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUtf8StringView>
 
 #include <cerrno>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
-QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
+using Platform::File;
 
 bool Failed(QString* error, const QString& what, int number)
 {
@@ -24,32 +21,18 @@ bool Failed(QString* error, const QString& what, int number)
     return false;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 // Writes into the file as it is: a pipe, a device, or a regular file whose
 // folder cannot be written (emptied first).
 TextWrite WriteInPlace(const QString& path, const QByteArray& bytes, bool truncate, QString* error)
 {
-    const int fd = ::open(Bytes(path).constData(), O_WRONLY | O_CLOEXEC | (truncate ? O_TRUNC : 0));
-    if (fd < 0) {
+    File file;
+    if (!file.Open(path, truncate ? File::Mode::WriteEmptied : File::Mode::Write)) {
         Failed(error, QStringLiteral("impossible d'ouvrir %1").arg(path), errno);
         return TextWrite::Failed;
     }
-    const bool written = WriteAll(fd, bytes) && (!truncate || ::fsync(fd) == 0);
+    const bool written = file.WriteAll(bytes) && (!truncate || file.Flush());
     const int number = errno;
-    ::close(fd);
+    file.Close();
     if (!written) {
         Failed(error, QStringLiteral("impossible d'écrire %1").arg(path), number);
         return TextWrite::Failed;
@@ -61,21 +44,13 @@ TextWrite WriteInPlace(const QString& path, const QByteArray& bytes, bool trunca
 
 bool ReadTextBytes(const QString& path, QByteArray& bytes, QString* error)
 {
-    const int fd = ::open(Bytes(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    File file;
+    if (!file.Open(path, File::Mode::Read))
         return Failed(error, QStringLiteral("impossible de lire %1").arg(path), errno);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    Platform::EntryStatus status;
+    if (file.Status(status) && status.kind == Platform::EntryKind::Folder)
         return Failed(error, QStringLiteral("impossible de lire %1").arg(path), EISDIR);
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Failed(error, QStringLiteral("impossible de lire %1").arg(path), EIO);
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (!file.ReadAll(bytes))
         return Failed(error, QStringLiteral("impossible de lire %1").arg(path), EIO);
     return true;
 }
@@ -107,37 +82,37 @@ TextWrite WriteTextFile(const QString& target, const QByteArray& bytes, QString*
 {
     // A pipe or a device is written as it is, also through a link to it
     // (/dev/stdout, a shell's >(…)).
-    struct stat st {};
-    const bool exists = ::stat(Bytes(target).constData(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode))
+    Platform::EntryStatus status;
+    const bool exists = Platform::Examine(target, status);
+    if (exists && status.kind != Platform::EntryKind::Regular)
         return WriteInPlace(target, bytes, false, error);
     // A link leads to the file it names, which is the one to change.
     const QFileInfo named(target);
     const QString path = named.isSymLink() ? (exists ? named.canonicalFilePath() : named.symLinkTarget()) : target;
-    if (exists && ::access(Bytes(path).constData(), W_OK) != 0)
+    if (exists && !Platform::MayWrite(path))
         return TextWrite::ReadOnly;
     const QString folder = QFileInfo(path).path();
     if (exists && !ADODB::FolderWritable(folder))
         return WriteInPlace(path, bytes, true, error);
 
     const QString built = TemporaryNameBeside(path);
-    const int fd = ::open(Bytes(built).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    File file;
+    if (!file.Open(built, File::Mode::CreateNew)) {
         Failed(error, QStringLiteral("impossible d'écrire dans le dossier %1").arg(folder), errno);
         return TextWrite::Failed;
     }
-    const bool written = WriteAll(fd, bytes);
+    const bool written = file.WriteAll(bytes);
     const int number = errno;
-    ::close(fd);
+    file.Close();
     if (!written) {
-        ::unlink(Bytes(built).constData());
+        Platform::RemoveName(built);
         Failed(error, QStringLiteral("impossible d'écrire %1").arg(path), number);
         return TextWrite::Failed;
     }
     if (exists)
-        ::chmod(Bytes(built).constData(), st.st_mode & 07777);
+        Platform::CopyRights(target, built);
     if (!MoveIntoPlace(built, path, error)) {
-        ::unlink(Bytes(built).constData());
+        Platform::RemoveName(built);
         return TextWrite::Failed;
     }
     return TextWrite::Done;

@@ -5,9 +5,11 @@
 #include "EngineErrors.h"
 #include "FileProbe.h"
 #include "FileReplace.h"
+#include "Files.h"
+#include "NewWordFile.h"
+#include "SystemError.h"
 #include "TextFiles.h"
 #include "WordEntry.h"
-#include "WordFile.h"
 #include "WordFileLock.h"
 
 #include <sqlite3.h>
@@ -19,8 +21,6 @@
 
 #include <cerrno>
 #include <functional>
-
-#include <unistd.h>
 
 namespace {
 
@@ -194,7 +194,7 @@ struct Tool {
     // A new word file with the words of an Access file, which is only read.
     int Convert(const QString& source)
     {
-        if (::access(QFile::encodeName(source).constData(), R_OK) != 0)
+        if (!Platform::MayRead(source))
             return Fail(
                 ExitBadAccessFile,
                 QStringLiteral("impossible de lire %1 : %2. Rien n'a été changé.").arg(source, SystemErrorText(errno)));
@@ -303,9 +303,8 @@ struct Tool {
         // Opened for writing where it can be, so that a change left half
         // done by a killed program is rolled back first, as the program
         // would; else only read.
-        const QByteArray path = QFile::encodeName(location.path);
         const bool writable =
-            ::access(path.constData(), W_OK) == 0 && ADODB::FolderWritable(QFileInfo(location.path).path());
+            Platform::MayWrite(location.path) && ADODB::FolderWritable(QFileInfo(location.path).path());
         bool ok = sqlite3_open_v2(location.path.toUtf8().constData(), &db,
                                   writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr)
                 == SQLITE_OK

@@ -2,7 +2,8 @@
 // writes out the word list of Tamberlune.
 
 #include "AccessStarter.h"
-#include "ProgramFolder.h"
+#include "ChildWork.h"
+#include "Places.h"
 #include "WordListTool.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,10 @@
 
 int main(int argc, char* argv[])
 {
+    // A run started only to read a file apart from the tool, where the
+    // system has it so.
+    if (int exitCode = 0; RunAskedChildWork(argc, argv, exitCode))
+        return exitCode;
     QCoreApplication app(argc, argv);
     QTextStream in(stdin);
     QTextStream out(stdout);

@@ -31,7 +31,10 @@ enum class EntryKind {
 // same one. An opaque value: equal for two names of one file, different for
 // two files that exist together. Its parts mean what the implementation
 // makes them mean (device and inode on POSIX; volume serial number and file
-// index on Windows). A default value is unknown and equals no known one.
+// index on Windows). A default value is unknown and equals no identity, not
+// even itself: so the implementation gives a known identity whenever
+// Examine or File::Status succeeds, and the code above takes an unknown one
+// for another file.
 class FileIdentity {
 public:
     FileIdentity() = default;
@@ -43,8 +46,7 @@ public:
     bool IsKnown() const { return known_; }
     friend bool operator==(const FileIdentity& a, const FileIdentity& b)
     {
-        return a.known_ && b.known_ && a.volume_ == b.volume_ && a.fileHigh_ == b.fileHigh_
-            && a.fileLow_ == b.fileLow_;
+        return a.known_ && b.known_ && a.volume_ == b.volume_ && a.fileHigh_ == b.fileHigh_ && a.fileLow_ == b.fileLow_;
     }
     friend bool operator!=(const FileIdentity& a, const FileIdentity& b) { return !(a == b); }
 
@@ -69,7 +71,8 @@ struct EntryStatus {
 bool Examine(const QString& path, EntryStatus& status);
 
 // Whether the name itself exists: a file, a folder, or a link, even one
-// that leads nowhere. Never follows the link.
+// that leads nowhere. Never follows the link. When it is false, errno is
+// ENOENT if the name is free, else why it could not be asked.
 bool NameTaken(const QString& path);
 
 // Whether this process may create, rename and remove names in the folder
@@ -87,12 +90,12 @@ bool MayWrite(const QString& path);
 class File {
 public:
     enum class Mode {
-        Read,          // an existing file, for reading
-        ReadNoWait,    // the same, but opening never waits: a pipe without a writer or a device opens at once
+        Read,             // an existing file, for reading
+        ReadNoWait,       // the same, but opening never waits: a pipe without a writer or a device opens at once
         ReadWriteNoWait,  // an existing file, for reading and writing, opening never waits
-        Write,         // an existing file, pipe or device, written from its start as it is
-        WriteEmptied,  // an existing file, emptied first
-        CreateNew,     // a new file, with the rights new files get; fails with EEXIST when the name is taken
+        Write,            // an existing file, pipe or device, written from its start as it is
+        WriteEmptied,     // an existing file, emptied first
+        CreateNew,        // a new file, with the rights new files get; fails with EEXIST when the name is taken
     };
 
     File() = default;
@@ -139,8 +142,8 @@ public:
     };
     Locked LockRange(qint64 offset, qint64 length, Lock lock);
 
-    // Whether `lock` could be taken now, without taking it and without
-    // disturbing locks held. On Busy, `holder` (when given) is the process
+    // Whether `lock` could be taken now (Taken), without taking it and
+    // without disturbing locks held. On Busy, `holder` (when given) is the process
     // id of one that holds a lock in the way, or 0 where the system cannot
     // tell (OFD locks on Linux do not name their owner).
     Locked TestRange(qint64 offset, qint64 length, Lock lock, qint64* holder = nullptr) const;

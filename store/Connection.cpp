@@ -304,8 +304,14 @@ sqlite3* Connection::OpenHandle(const QString& path, bool keep)
 
 void Connection::CheckFile()
 {
-    if (!guard_.Check())
+    switch (guard_.Check()) {
+    case FileGuard::Seen::Gone:
+        RaiseKind(ErrorKind::FileGone);
+    case FileGuard::Seen::Unchanged:
         return;
+    case FileGuard::Seen::Changed:
+        break;
+    }
     // Changed outside the connection: another program wrote it, or a copy
     // was put over it. The file is read anew from its start, tables and
     // all, through a new handle; the old one goes once the new one is open,

@@ -3,10 +3,10 @@
 // in both genders, so that the sentences made from it mostly agree.
 
 #include "BD_Access97_Lib.h"
+#include "NewWordFile.h"
 #include "SentenceGenerator.h"
 #include "TempDatabase.h"
 #include "WordEntry.h"
-#include "WordFile.h"
 #include "WordGrammar.h"
 
 #include <QSet>

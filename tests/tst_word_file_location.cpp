@@ -9,7 +9,8 @@
 #include "ExpectedTexts.h"
 #include "FileProbe.h"
 #include "FileReplace.h"
-#include "ProgramFolder.h"
+#include "Files.h"
+#include "Places.h"
 #include "ScriptedPrompter.h"
 #include "StartWordFile.h"
 #include "TempDatabase.h"
@@ -33,7 +34,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(Renamed)
+Q_DECLARE_METATYPE(Platform::NameResult)
 
 namespace {
 
@@ -494,16 +495,16 @@ private slots:
     void renameWithoutReplacing_data()
     {
         QTest::addColumn<QString>("there");  // "", "file", "dangling link"
-        QTest::addColumn<Renamed>("result");
-        QTest::newRow("name free") << "" << Renamed::Done;
-        QTest::newRow("a file there") << "file" << Renamed::Taken;
-        QTest::newRow("a link to nothing there") << "dangling link" << Renamed::Taken;
+        QTest::addColumn<Platform::NameResult>("result");
+        QTest::newRow("name free") << "" << Platform::NameResult::Done;
+        QTest::newRow("a file there") << "file" << Platform::NameResult::Taken;
+        QTest::newRow("a link to nothing there") << "dangling link" << Platform::NameResult::Taken;
     }
 
     void renameWithoutReplacing()
     {
         QFETCH(QString, there);
-        QFETCH(Renamed, result);
+        QFETCH(Platform::NameResult, result);
         QTemporaryDir dir;
         const QString from = dir.filePath(QStringLiteral(".BD.mdb.tmp"));
         const QString to = dir.filePath(QStringLiteral("BD.mdb"));
@@ -512,8 +513,8 @@ private slots:
             Write(to, "déjà là");
         else if (!there.isEmpty())
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("absent")), to));
-        QCOMPARE(RenameWithoutReplacing(from, to), result);
-        if (result == Renamed::Done) {
+        QCOMPARE(Platform::RenameWithoutReplacing(from, to), result);
+        if (result == Platform::NameResult::Done) {
             QVERIFY(!QFileInfo::exists(from));
             QCOMPARE(Content(to), QByteArray("nouveau"));
         } else {

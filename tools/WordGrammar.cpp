@@ -1,6 +1,6 @@
 #include "WordGrammar.h"
 
-#include "WordFile.h"
+#include "NewWordFile.h"
 
 #include <QStringList>
 

@@ -9,7 +9,7 @@
 #include "AccessConversion.h"
 #include "ConversionTexts.h"
 #include "FileProbe.h"
-#include "WordFile.h"
+#include "NewWordFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 // made again.
 
 #include "BD_Access97_Lib.h"
+#include "NewWordFile.h"
 #include "SentenceGenerator.h"
-#include "WordFile.h"
 #include "WordGrammar.h"
 
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 // resolution.
 
 #include "BD_Access97_Lib.h"
+#include "NewWordFile.h"
 #include "QtPrompter.h"
 #include "Translations.h"
-#include "WordFile.h"
 #include "frmGestionBD.h"
 #include "frmMain.h"
 

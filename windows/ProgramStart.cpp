@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include "AccessStarter.h"
+#include "ChildWork.h"
 #include "QtPrompter.h"
 #include "SignalClose.h"
 #include "Translations.h"
@@ -11,6 +12,10 @@
 
 int RunProgram(int argc, char* argv[])
 {
+    // A run started only to read a file apart from the program, where the
+    // system has it so.
+    if (int exitCode = 0; RunAskedChildWork(argc, argv, exitCode))
+        return exitCode;
     Q_INIT_RESOURCE(tamberlune);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamberlune"));

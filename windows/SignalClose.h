@@ -7,16 +7,17 @@
 // batch is stopped. The main window closes only once no handler is under
 // way, so the file is never closed beneath a running statement.
 //
-// The signal handler only writes one byte into a socket pair; the reading
-// end wakes the event loop, which does the closing as ordinary program
-// code. A signal that was ignored when the program started (nohup) stays
-// ignored.
+// The system's request reaches the event loop through the platform layer,
+// and the closing is done as ordinary program code. A request that was
+// ignored when the program started (nohup) stays ignored.
+
+#include "SessionEnd.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-class QSocketNotifier;
+#include <memory>
 
 class SignalClose : public QObject {
     Q_OBJECT
@@ -38,7 +39,7 @@ private slots:
     void CloseNext();
 
 private:
-    QSocketNotifier* notifier_ = nullptr;
+    std::unique_ptr<Platform::SessionEndWatch> watch_;
     QPointer<QWidget> mainWindow_;
     int modalsClosed_ = 0;
     bool closeWanted_ = false;

@@ -2,7 +2,7 @@
 // A word file in a fresh temporary folder, and direct reading of its rows
 // to check what the program left in it.
 
-#include "WordFile.h"
+#include "NewWordFile.h"
 #include "WordTable.h"
 
 #include <QString>

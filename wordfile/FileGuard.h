@@ -21,7 +21,7 @@
 // connection, which must then open it anew. The time and size also catch a
 // copy that is the same as the file down to its header.
 
-#include "FileProbe.h"
+#include "Files.h"
 
 #include <QString>
 
@@ -35,10 +35,14 @@ public:
     void Attach(sqlite3* db, const QString& path);
     void Detach();
 
-    // Raises FileGone when the path names another file or none, or the
-    // file no longer holds a database; else drops the engine's pages, and
-    // tells whether the file changed since the connection last left it.
-    bool Check();
+    enum class Seen {
+        Gone,       // the path names another file or none, or the file no longer holds a database
+        Changed,    // changed since the connection last left it
+        Unchanged,  // as the connection left it, or not watched
+    };
+    // Judges the file; unless it is Gone, has the engine drop the pages it
+    // kept.
+    Seen Check();
     // Notes the header as the connection leaves the file, after its own
     // changes.
     void Note() noexcept;
@@ -50,8 +54,8 @@ private:
 
     sqlite3* db_ = nullptr;
     QString path_;
-    FileStamp opened_;  // the file as opened: its identity
-    FileStamp left_;    // as the connection last left it
+    Platform::EntryStatus opened_;  // the file as opened: its identity
+    Platform::EntryStatus left_;    // as the connection last left it
     char seen_[kHeaderSize] = {};
     bool noted_ = false;
 };

@@ -1,16 +1,15 @@
-#include "ProgramFolder.h"
+#include "Places.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
-#ifdef __linux__
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#endif
 
 ProgramFolder ProgramFolderOf(const QByteArray& executablePath, const QString& tried)
 {
@@ -68,4 +67,22 @@ ProgramFolder FindProgramFolder()
         folder.path = folder.shown = QFileInfo(file).absolutePath();
     return folder;
 #endif
+}
+
+QString UserDataFolder()
+{
+    // The toolkit takes XDG_DATA_HOME and HOME as they are. A relative one
+    // ("~/donnees" written in a profile, say) would put the word file in
+    // whatever folder the program was started from, a different one each
+    // time: it is passed over, as the freedesktop.org rules for it ask,
+    // down to the home folder that the system knows for the user.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (QDir::isAbsolutePath(folder))
+        return QDir::cleanPath(folder);
+    const QString home = QDir::homePath();
+    if (QDir::isAbsolutePath(home))
+        return QDir::cleanPath(home + QStringLiteral("/.local/share"));
+    if (const struct passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/')
+        return QDir::cleanPath(QFile::decodeName(user->pw_dir) + QStringLiteral("/.local/share"));
+    return QString();
 }

@@ -3,7 +3,7 @@
 // executable file by the location rule, created from the starter file when
 // missing, and marked as open by the program.
 
-#include "ProgramFolder.h"
+#include "Places.h"
 
 #include <QString>
 

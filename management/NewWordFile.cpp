@@ -1,7 +1,8 @@
-#include "WordFile.h"
+#include "NewWordFile.h"
 
 #include "EngineErrors.h"
-#include "FileReplace.h"
+#include "Files.h"
+#include "SystemError.h"
 #include "WordTable.h"
 
 #include <sqlite3.h>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <cerrno>
 
 bool ReadListLines(const QString& path, const std::function<QString(const QString& line)>& take, QString* error)
 {
@@ -131,15 +134,16 @@ bool CreateWordFile(const QString& path, const std::vector<ListedWord>& words, Q
     sqlite3_close(db);
     // Never over a file made meanwhile: a word list of someone's.
     if (ok) {
-        switch (RenameWithoutReplacing(building, path)) {
-        case Renamed::Done:
+        switch (Platform::RenameWithoutReplacing(building, path)) {
+        case Platform::NameResult::Done:
             break;
-        case Renamed::Taken:
+        case Platform::NameResult::Taken:
             if (error)
                 *error = QStringLiteral("le fichier %1 existe déjà").arg(path);
             ok = false;
             break;
-        case Renamed::Failed:
+        case Platform::NameResult::Unsupported:
+        case Platform::NameResult::Failed:
             if (error)
                 *error = QStringLiteral("impossible de nommer le fichier %1 : %2").arg(path, SystemErrorText(errno));
             ok = false;

@@ -1,17 +1,14 @@
-#include "ChildProcess.h"
+#include "ChildWork.h"
 
 #include <QDeadlineTimer>
 
-#ifndef _WIN32
 #include <cerrno>
 #include <csignal>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
-
-#ifndef _WIN32
 
 namespace {
 
@@ -55,8 +52,11 @@ bool ReadAll(int fd, QDeadlineTimer deadline, QByteArray& bytes)
 
 }  // namespace
 
-ChildResult RunInChild(const std::function<QByteArray()>& work, int limitMs, QByteArray& result)
+ChildResult RunInChild(const char* name, const QByteArray& input, int limitMs, QByteArray& result)
 {
+    const ChildWorkFunction work = FindChildWork(name);
+    if (!work)
+        return ChildResult::Unavailable;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return ChildResult::Unavailable;
@@ -72,7 +72,7 @@ ChildResult RunInChild(const std::function<QByteArray()>& work, int limitMs, QBy
         for (const int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
             ::signal(crash, SIG_DFL);
         ::close(fds[0]);
-        WriteAll(fds[1], work());
+        WriteAll(fds[1], work(input));
         ::close(fds[1]);
         ::_exit(0);
     }
@@ -91,8 +91,9 @@ ChildResult RunInChild(const std::function<QByteArray()>& work, int limitMs, QBy
     return ChildResult::Done;
 }
 
-#else
-
-ChildResult RunInChild(const std::function<QByteArray()>&, int, QByteArray&) { return ChildResult::Unavailable; }
-
-#endif
+bool RunAskedChildWork(int, char*[], int&)
+{
+    // The work runs in a copy of the process: no run of the program is
+    // ever started for it.
+    return false;
+}

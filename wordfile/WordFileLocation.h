@@ -12,7 +12,7 @@
 // The starter has a folder of its own so that it is never the user's file:
 // installed with the prefix ~/.local, its data folder is the user's one.
 
-#include "ProgramFolder.h"
+#include "Places.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,11 +24,6 @@ struct WordFileLocation {
     // Where a starter file is looked for, in order, when the file is missing.
     QStringList starters;
 };
-
-// The platform's generic data folder of the user, always an absolute path:
-// a relative XDG_DATA_HOME or HOME is passed over. Empty when no absolute
-// folder can be found.
-QString UserDataFolder();
 
 // The rule, for a program in `program` and a user whose generic data folder
 // is `userDataFolder`.

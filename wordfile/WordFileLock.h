@@ -7,6 +7,8 @@
 // engine's own locks nor go when another handle of the file is closed; two
 // copies of the program can hold theirs together.
 
+#include "Files.h"
+
 #include <QString>
 
 namespace WordFileLock {
@@ -47,7 +49,7 @@ public:
     void Release();
 
 private:
-    int fd_ = -1;
+    Platform::File file_;
 };
 
 }  // namespace WordFileLock

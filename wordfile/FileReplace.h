@@ -5,19 +5,9 @@
 
 #include <QString>
 
-// A French text for a system error number, for the user.
-QString SystemErrorText(int error);
-
 // A free temporary name in the folder of `target`, for a file about to be
 // built there. Nothing is created.
 QString TemporaryNameBeside(const QString& target);
-
-enum class Renamed { Done, Taken, Failed };
-
-// Renames `from` to `to`, but only when no file is at `to`: Taken when one
-// is, and `from` keeps its name. Where the system cannot refuse by itself,
-// the check comes just before the rename. On Failed, errno tells why.
-Renamed RenameWithoutReplacing(const QString& from, const QString& to);
 
 // Copies `source` to `target`, which must not exist yet. When another
 // process makes `target` in the meantime, its file is kept and this counts

@@ -2,34 +2,19 @@
 
 #include "FileProbe.h"
 #include "FileReplace.h"
+#include "Files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-
-#include <cerrno>
-
-#include <sys/stat.h>
-#include <unistd.h>
-#ifndef _WIN32
-#include <pwd.h>
-#endif
 
 namespace {
 
 const QString kFileName = QStringLiteral("BD.mdb");
 
-bool Present(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 bool IsRegularFile(const QString& path)
 {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    Platform::EntryStatus status;
+    return Platform::Examine(path, status) && status.kind == Platform::EntryKind::Regular;
 }
 
 QString Join(const QString& folder, const QString& name)
@@ -50,26 +35,6 @@ bool ConvertAccessStarter(const QString& starter, const QString& target, QString
 }
 
 }  // namespace
-
-QString UserDataFolder()
-{
-    // The toolkit takes XDG_DATA_HOME and HOME as they are. A relative one
-    // ("~/donnees" written in a profile, say) would put the word file in
-    // whatever folder the program was started from, a different one each
-    // time: it is passed over, as the freedesktop.org rules for it ask,
-    // down to the home folder that the system knows for the user.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (QDir::isAbsolutePath(folder))
-        return QDir::cleanPath(folder);
-#ifndef _WIN32
-    const QString home = QDir::homePath();
-    if (QDir::isAbsolutePath(home))
-        return QDir::cleanPath(home + QStringLiteral("/.local/share"));
-    if (const struct passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/')
-        return QDir::cleanPath(QFile::decodeName(user->pw_dir) + QStringLiteral("/.local/share"));
-#endif
-    return QString();
-}
 
 WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& userDataFolder)
 {
@@ -99,7 +64,7 @@ QString EnsureWordFile(const WordFileLocation& location)
     if (location.path.isEmpty())
         return QStringLiteral("Votre dossier de données est introuvable : ni XDG_DATA_HOME ni HOME ne donnent un "
                               "chemin complet, et le système ne connaît pas votre dossier personnel.");
-    if (Present(location.path))
+    if (Platform::NameTaken(location.path))
         return QString();
     QString starter;
     for (const QString& candidate : location.starters) {

@@ -1,7 +1,7 @@
 #include "StartWordFile.h"
 
 #include "FileProbe.h"
-#include "ProgramFolder.h"
+#include "Places.h"
 #include "Prompter.h"
 #include "WordFileLocation.h"
 #include "WordFileLock.h"

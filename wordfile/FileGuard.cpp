@@ -1,8 +1,5 @@
 #include "FileGuard.h"
 
-#include "EngineErrors.h"
-#include "FileProbe.h"
-
 #include <sqlite3.h>
 
 #include <cstring>
@@ -13,7 +10,7 @@ void FileGuard::Attach(sqlite3* db, const QString& path)
 {
     db_ = db;
     path_ = path;
-    StampOf(path_, opened_);
+    Platform::Examine(path_, opened_);
     noted_ = false;
     Note();
 }
@@ -34,23 +31,24 @@ void FileGuard::Note() noexcept
 {
     if (!db_)
         return;
-    noted_ = ReadHeader(seen_) && StampOf(path_, left_);
+    noted_ = ReadHeader(seen_) && Platform::Examine(path_, left_);
 }
 
-bool FileGuard::Check()
+FileGuard::Seen FileGuard::Check()
 {
     if (!db_)
-        return false;
-    FileStamp now;
+        return Seen::Unchanged;
+    Platform::EntryStatus now;
     char header[kHeaderSize] = {};
-    if (!StampOf(path_, now) || now.device != opened_.device || now.inode != opened_.inode || !ReadHeader(header)
+    if (!Platform::Examine(path_, now) || now.identity != opened_.identity || !ReadHeader(header)
         || std::memcmp(header, "SQLite format 3", 16) != 0)
-        RaiseKind(ErrorKind::FileGone);
+        return Seen::Gone;
     // Outside a transaction every page the engine keeps is unused; it reads
     // again those it needs.
     sqlite3_db_release_memory(db_);
-    return !noted_ || std::memcmp(header, seen_, kHeaderSize) != 0 || now.modifiedNs != left_.modifiedNs
+    const bool changed = !noted_ || std::memcmp(header, seen_, kHeaderSize) != 0 || now.modifiedNs != left_.modifiedNs
         || now.size != left_.size;
+    return changed ? Seen::Changed : Seen::Unchanged;
 }
 
 }  // namespace ADODB

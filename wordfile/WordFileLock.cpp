@@ -1,0 +1,140 @@
+#include "WordFileLock.h"
+
+#include "StatementActivity.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cerrno>
+#include <utility>
+
+namespace WordFileLock {
+
+namespace {
+
+using Platform::File;
+
+// Whether the open file is still the one that the path names.
+bool StillNamed(const File& file, const QString& path)
+{
+    Platform::EntryStatus open;
+    Platform::EntryStatus named;
+    return file.Status(open) && Platform::Examine(path, named) && open.identity == named.identity;
+}
+
+// Opens the file without waiting: a pipe with no writer or a device would
+// hold a plain open. Anything but a regular file gives false, and the
+// start then tells the user what the file is.
+bool OpenRegular(File& file, const QString& path, File::Mode mode)
+{
+    if (!file.Open(path, mode))
+        return false;
+    Platform::EntryStatus status;
+    if (!file.Status(status) || status.kind != Platform::EntryKind::Regular) {
+        file.Close();
+        errno = EINVAL;
+        return false;
+    }
+    return true;
+}
+
+// Tells the windows that the start waits, as a statement waiting for a
+// lock does, and that it is over.
+class WaitSign {
+public:
+    WaitSign() = default;
+    WaitSign(const WaitSign&) = delete;
+    WaitSign& operator=(const WaitSign&) = delete;
+    ~WaitSign()
+    {
+        if (told_)
+            StatementActivity::Notify(StatementActivity::Event::Finished);
+    }
+    void Tell()
+    {
+        told_ = true;
+        StatementActivity::Notify(StatementActivity::Event::Waiting);
+    }
+
+private:
+    bool told_ = false;
+};
+
+}  // namespace
+
+Mark HoldWhileRunning(const QString& path, int waitMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    WaitSign waiting;
+    for (;;) {
+        File file;
+        if (!OpenRegular(file, path, File::Mode::ReadNoWait))
+            return Mark::None;
+        switch (file.LockRange(kInUseByte, 1, File::Lock::Shared)) {
+        case File::Locked::Taken:
+            if (StillNamed(file, path)) {
+                // Kept open for the life of the process: closing any handle
+                // of the file would drop the engine's locks on it.
+                file.KeepOpenUntilExit();
+                return Mark::Held;
+            }
+            continue;  // replaced meanwhile by the tool: mark the new file
+        case File::Locked::Failed:
+            return Mark::None;
+        case File::Locked::Busy:
+            break;
+        }
+        file.Close();
+        if (waited.elapsed() >= waitMs)
+            return Mark::ToolBusy;
+        waiting.Tell();
+        QThread::msleep(50);
+    }
+}
+
+ExclusiveClaim::~ExclusiveClaim() { Release(); }
+
+void ExclusiveClaim::Release() { file_.Close(); }
+
+Claim ExclusiveClaim::Take(const QString& path)
+{
+    Release();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        File file;
+        const bool opened = OpenRegular(file, path, File::Mode::ReadWriteNoWait);
+        if (!opened && errno == ENOENT)
+            return Claim::Missing;
+        if (!opened && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            // A file that cannot be written: only ask whether it is in use.
+            if (!OpenRegular(file, path, File::Mode::ReadNoWait))
+                return Claim::Failed;
+            switch (file.TestRange(kInUseByte, 1, File::Lock::Exclusive)) {
+            case File::Locked::Taken:
+                return Claim::ReadOnly;
+            case File::Locked::Busy:
+                return Claim::InUse;
+            case File::Locked::Failed:
+                break;
+            }
+            return Claim::Failed;
+        }
+        if (!opened)
+            return Claim::Failed;
+        switch (file.LockRange(kInUseByte, 1, File::Lock::Exclusive)) {
+        case File::Locked::Taken:
+            break;
+        case File::Locked::Busy:
+            return Claim::InUse;
+        case File::Locked::Failed:
+            return Claim::Failed;
+        }
+        if (StillNamed(file, path)) {
+            file_ = std::move(file);
+            return Claim::Claimed;
+        }
+    }
+    return Claim::Failed;
+}
+
+}  // namespace WordFileLock
