@@ -4,6 +4,9 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/tools/prepare.sh"
 
+# No system header outside platform/ (tools/system_headers.sh says why).
+bash "$ROOT/tools/system_headers.sh"
+
 ctest --test-dir "$BUILD" --output-on-failure --timeout 600
 
 # The layout of the code against .clang-format (tools/format.sh lays it out).
