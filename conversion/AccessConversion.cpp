@@ -5,6 +5,8 @@
 #include "FileProbe.h"
 #include "FileReplace.h"
 #include "FileSteps.h"
+#include "Files.h"
+#include "SystemError.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -119,7 +121,7 @@ void RemoveStaleJournals(const QString& path)
 bool FailedStep(ConversionReport& report, const QString& building = QString())
 {
     const int error = errno;
-    report.detail = FileSteps::LastSystemError();
+    report.detail = LastSystemErrorText();
     if (!building.isEmpty())
         RemoveWithJournal(building);
     return Fail(report,
@@ -162,17 +164,17 @@ bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, Con
     if (!Write(building, report))
         return false;
     RemoveStaleJournals(targetPath);
-    switch (FileSteps::RenameNoReplace(building, targetPath)) {
-    case FileSteps::NameResult::Done:
+    switch (Platform::RenameWithoutReplacing(building, targetPath)) {
+    case Platform::NameResult::Done:
         break;
-    case FileSteps::NameResult::Taken:
+    case Platform::NameResult::Taken:
         RemoveWithJournal(building);
         return Fail(report, ConversionOutcome::TargetExists);
-    case FileSteps::NameResult::Unsupported:
-    case FileSteps::NameResult::Failed:
+    case Platform::NameResult::Unsupported:
+    case Platform::NameResult::Failed:
         return FailedStep(report, building);
     }
-    FileSteps::SyncFolder(report.folder);
+    Platform::FlushFolder(report.folder);
     report.outcome = ConversionOutcome::Converted;
     return true;
 }
@@ -234,9 +236,9 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
     // the file system has no second names, a whole copy takes the kept name.
     bool keptNamedNow = true;
     switch (FileSteps::AddName(dbPath, report.keptPath)) {
-    case FileSteps::NameResult::Done:
+    case Platform::NameResult::Done:
         break;
-    case FileSteps::NameResult::Taken:
+    case Platform::NameResult::Taken:
         // Left by a conversion stopped after this step: the same file, or a
         // whole copy of it.
         keptNamedNow = false;
@@ -247,25 +249,25 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
         RemoveWithJournal(building);
         report.targetPath = report.keptPath;
         return Fail(report, ConversionOutcome::TargetExists);
-    case FileSteps::NameResult::Unsupported:
+    case Platform::NameResult::Unsupported:
         keptNamedNow = !FileSteps::SameBytes(dbPath, report.keptPath);
         if (!keptNamedNow)
             break;
         if (FileSteps::CopyWhole(dbPath, report.keptPath, building + QStringLiteral("-kept"))
-            != FileSteps::NameResult::Done) {
+            != Platform::NameResult::Done) {
             return FailedStep(report, building);
         }
         break;
-    case FileSteps::NameResult::Failed:
+    case Platform::NameResult::Failed:
         return FailedStep(report, building);
     }
-    FileSteps::SyncFolder(report.folder);
+    Platform::FlushFolder(report.folder);
     Reached("kept");
 
     RemoveStaleJournals(dbPath);
     Reached("journals");
 
-    if (!FileSteps::ReplaceInOneStep(building, dbPath)) {
+    if (!Platform::ReplaceInOneStep(building, dbPath)) {
         FailedStep(report);
         // The Access file is still at dbPath: the kept name given now goes.
         if (keptNamedNow)
@@ -274,7 +276,7 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
         return false;
     }
     Reached("renamed");
-    FileSteps::SyncFolder(report.folder);
+    Platform::FlushFolder(report.folder);
     Reached("synced");
     report.outcome = ConversionOutcome::Converted;
     return true;

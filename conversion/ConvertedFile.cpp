@@ -1,7 +1,8 @@
 #include "ConvertedFile.h"
 
 #include "EngineErrors.h"
-#include "FileSteps.h"
+#include "Files.h"
+#include "SystemError.h"
 #include "WordTable.h"
 
 #include <sqlite3.h>
@@ -90,9 +91,9 @@ WriteResult WriteConvertedFile(const QString& path, WordSelection& selection)
         result = Failure(db, rc);
     if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK)
         result = Failure(nullptr, rc = SQLITE_IOERR);
-    if (rc == SQLITE_OK && !FileSteps::SyncFile(path)) {
+    if (rc == SQLITE_OK && !Platform::FlushFile(path)) {
         rc = SQLITE_IOERR;
-        result = {WriteOutcome::Failed, FileSteps::LastSystemError()};
+        result = {WriteOutcome::Failed, LastSystemErrorText()};
     }
     if (rc != SQLITE_OK) {
         RemoveWithJournal(path);

@@ -1,12 +1,12 @@
 #include "FileSteps.h"
 
-#include "SystemError.h"
-
 #include <QFile>
 
 #include <cerrno>
 
 namespace FileSteps {
+
+using Platform::NameResult;
 
 namespace {
 
@@ -16,10 +16,6 @@ bool hardLinksRefused = false;
 
 void RefuseHardLinks(bool refuse) { hardLinksRefused = refuse; }
 
-bool SyncFile(const QString& path) { return Platform::FlushFile(path); }
-
-bool SyncFolder(const QString& folder) { return Platform::FlushFolder(folder); }
-
 NameResult AddName(const QString& from, const QString& to)
 {
     if (hardLinksRefused)
@@ -27,19 +23,11 @@ NameResult AddName(const QString& from, const QString& to)
     return Platform::AddName(from, to);
 }
 
-NameResult RenameNoReplace(const QString& from, const QString& to)
-{
-    const NameResult result = Platform::RenameWithoutReplacing(from, to);
-    return result == NameResult::Unsupported ? NameResult::Failed : result;
-}
-
-bool ReplaceInOneStep(const QString& from, const QString& to) { return Platform::ReplaceInOneStep(from, to); }
-
 NameResult CopyWhole(const QString& from, const QString& to, const QString& through)
 {
     QFile::remove(through);
     const NameResult result = !QFile::copy(from, through) ? NameResult::Failed
-        : SyncFile(through)                               ? RenameNoReplace(through, to)
+        : Platform::FlushFile(through)                    ? Platform::RenameWithoutReplacing(through, to)
                                                           : NameResult::Failed;
     if (result != NameResult::Done) {
         // The system's error tells why; the clean-up must not replace it.
@@ -68,7 +56,5 @@ bool SameFile(const QString& a, const QString& b)
     Platform::EntryStatus second;
     return Platform::Examine(a, first) && Platform::Examine(b, second) && first.identity == second.identity;
 }
-
-QString LastSystemError() { return LastSystemErrorText(); }
 
 }  // namespace FileSteps

@@ -1,7 +1,8 @@
 #pragma once
-// Creating a new word file: the table, its indexes and a list of words.
-// Used by the starter-database tool, the tests and the benchmarks; the
-// program itself never creates a file.
+// Creating a new word file: the table, its indexes and a list of words,
+// read from a list file. Used by the starter list's builder, the word-list
+// tool, the tests and the benchmarks; the program itself never makes a
+// word file from a list.
 
 #include <QString>
 

@@ -1,6 +1,5 @@
 #include "TextFiles.h"
 
-#include "FileProbe.h"
 #include "FileReplace.h"
 #include "Files.h"
 #include "SystemError.h"
@@ -92,7 +91,7 @@ TextWrite WriteTextFile(const QString& target, const QByteArray& bytes, QString*
     if (exists && !Platform::MayWrite(path))
         return TextWrite::ReadOnly;
     const QString folder = QFileInfo(path).path();
-    if (exists && !ADODB::FolderWritable(folder))
+    if (exists && !Platform::FolderWritable(folder))
         return WriteInPlace(path, bytes, true, error);
 
     const QString built = TemporaryNameBeside(path);

@@ -141,7 +141,7 @@ struct Tool {
         const QString folder = QFileInfo(location.path).path();
         if (missing && !QDir().mkpath(folder))
             return Fail(ExitCannotWrite, QStringLiteral("impossible de créer le dossier %1.").arg(folder));
-        if (!ADODB::FolderWritable(folder))
+        if (!Platform::FolderWritable(folder))
             return Fail(ExitCannotWrite,
                         QStringLiteral("le dossier %1 n'est pas accessible en écriture : %2. Rien "
                                        "n'a été changé.")
@@ -304,7 +304,7 @@ struct Tool {
         // done by a killed program is rolled back first, as the program
         // would; else only read.
         const bool writable =
-            Platform::MayWrite(location.path) && ADODB::FolderWritable(QFileInfo(location.path).path());
+            Platform::MayWrite(location.path) && Platform::FolderWritable(QFileInfo(location.path).path());
         bool ok = sqlite3_open_v2(location.path.toUtf8().constData(), &db,
                                   writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr)
                 == SQLITE_OK

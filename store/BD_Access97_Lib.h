@@ -1,5 +1,5 @@
 #pragma once
-// The program's one connection to its word database, and the running of
+// The program's one connection to its word file, and the running of
 // every statement on it.
 
 #include "Recordset.h"
@@ -15,7 +15,7 @@ namespace BD_Access97_Lib {
 // The provider versions, in the order they are tried.
 extern const std::array<const char*, 7> ProviderVersions;
 
-// Opens the database file. When no provider version opens it, tells the
+// Opens the word file. When no provider version opens it, tells the
 // user and ends the program inside this call.
 void OpenDatabase(const QString& path);
 

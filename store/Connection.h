@@ -1,5 +1,5 @@
 #pragma once
-// A connection of the data access layer: one open database file, and the
+// A connection of the data access layer: one open word file, and the
 // running of statements and transactions on it.
 
 #include "AdoError.h"

@@ -1,6 +1,6 @@
 #include "EngineErrors.h"
 
-#include "FileProbe.h"
+#include "Files.h"
 
 #include <sqlite3.h>
 
@@ -119,7 +119,7 @@ ErrorKind KindOf(int resultCode, const QString& message, QString& detail, const 
     case SQLITE_CANTOPEN:
         if (!path.isEmpty()) {
             const QString folder = QFileInfo(path).absolutePath();
-            if (!FolderWritable(folder)) {
+            if (!Platform::FolderWritable(folder)) {
                 detail = folder;
                 return ErrorKind::ReadOnlyFolder;
             }

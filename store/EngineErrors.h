@@ -20,7 +20,7 @@ QString Describe(ErrorKind kind, const QString& detail = QString());
 QString EngineSource();
 
 // The engine's last error on `db` (which may be null), from its result code.
-// `path` is the database file, to tell a folder that cannot be written.
+// `path` is the word file, to tell a folder that cannot be written.
 AdoError EngineError(sqlite3* db, int resultCode, const QString& path = QString());
 
 // The engine's refusal `resultCode` in a few French words, without a capital

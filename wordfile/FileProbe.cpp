@@ -51,6 +51,4 @@ FileKind ProbeFile(const QString& path)
     return KindOfHeader(head);
 }
 
-bool FolderWritable(const QString& folder) { return Platform::FolderWritable(folder); }
-
 }  // namespace ADODB

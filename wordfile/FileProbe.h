@@ -13,8 +13,4 @@ enum class FileKind { Missing, Folder, Special, Unreadable, SQLite, Access, Othe
 // opened without waiting for a writer.
 FileKind ProbeFile(const QString& path);
 
-// Whether this process may create and rename files in the folder; when it
-// may not, errno tells why.
-bool FolderWritable(const QString& folder);
-
 }  // namespace ADODB

@@ -19,7 +19,7 @@ bool Fail(QString* error, const QString& what, int number)
 }
 
 // Makes a rename in the folder of `path` last.
-bool SyncFolderOf(const QString& path, QString* error)
+bool FlushFolderOf(const QString& path, QString* error)
 {
     const QString folder = QFileInfo(path).path();
     return Platform::FlushFolder(folder)
@@ -115,7 +115,7 @@ bool CopyIntoPlace(const QString& source, const QString& target, QString* error)
         break;
     }
     }
-    return SyncFolderOf(target, error);
+    return FlushFolderOf(target, error);
 }
 
 bool MoveIntoPlace(const QString& built, const QString& target, QString* error)
@@ -130,14 +130,14 @@ bool MoveIntoPlace(const QString& built, const QString& target, QString* error)
         return Fail(error, QStringLiteral("Impossible d'enregistrer %1").arg(built), syncError);
     if (!Platform::ReplaceInOneStep(built, target))
         return Fail(error, QStringLiteral("Impossible de remplacer %1").arg(target), errno);
-    return SyncFolderOf(target, error);
+    return FlushFolderOf(target, error);
 }
 
 bool KeepUnderSecondName(const QString& existing, const QString& name, QString* error)
 {
     switch (Platform::AddName(existing, name)) {
     case Platform::NameResult::Done:
-        return SyncFolderOf(name, error);
+        return FlushFolderOf(name, error);
     case Platform::NameResult::Taken:
         return Fail(error, QStringLiteral("Impossible de créer %1").arg(name), EEXIST);
     case Platform::NameResult::Unsupported:

@@ -40,7 +40,7 @@ WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& use
 {
     WordFileLocation location;
     const QString installedStarter = Join(program.path, QStringLiteral("../share/tamberlune/depart/") + kFileName);
-    if (ADODB::FolderWritable(program.path)) {
+    if (Platform::FolderWritable(program.path)) {
         location.path = Join(program.path, kFileName);
         location.shown = Join(program.shown, kFileName);
         location.starters = QStringList{installedStarter};
