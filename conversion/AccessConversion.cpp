@@ -47,8 +47,10 @@ bool ReadWords(const QString& accessPath, ConversionReport& report)
     AccessWordTable table = ReadAccessWords(accessPath);
     report.jetVersion = table.jetVersion;
     switch (table.outcome) {
-    case AccessReadOutcome::Unreadable:
-        return Fail(report, ConversionOutcome::Unreadable);
+    case AccessReadOutcome::Damaged:
+        return Fail(report, ConversionOutcome::Damaged);
+    case AccessReadOutcome::PasswordProtected:
+        return Fail(report, ConversionOutcome::PasswordProtected);
     case AccessReadOutcome::NoWordTable:
         report.tables = table.tables;
         return Fail(report, ConversionOutcome::NoWordTable);
@@ -60,6 +62,12 @@ bool ReadWords(const QString& accessPath, ConversionReport& report)
     }
     report.hadDisponible = table.hasDisponible;
     report.words = SelectWords(table.rows);
+    if (!report.words.fits)
+        return Fail(report, ConversionOutcome::TooManyWords);
+    // A list with no word to draw would replace one that has some.
+    const auto& perType = report.words.perType;
+    if (perType[0] + perType[1] + perType[2] == 0)
+        return Fail(report, ConversionOutcome::NoWords);
     return true;
 }
 

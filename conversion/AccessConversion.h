@@ -11,11 +11,14 @@
 
 enum class ConversionOutcome {
     Converted,
-    AlreadyConverted,  // another copy of the program converted the file meanwhile
-    NotAccess,         // the file is no Access file
-    Unreadable,        // protected by a password, or damaged
+    AlreadyConverted,   // another copy of the program converted the file meanwhile
+    NotAccess,          // the file is no Access file
+    Damaged,            // its catalog, the table or its rows could not be read whole
+    PasswordProtected,  // a database password is set on it
     NoWordTable,
     MissingColumn,
+    NoWords,       // no word of type 1, 2 or 3 to keep: nothing could be drawn
+    TooManyWords,  // more words than keys a word may have
     TargetExists,  // a file is already where the new one would go
     FolderNotWritable,
     DiskFull,

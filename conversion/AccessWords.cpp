@@ -1,6 +1,8 @@
 #include "AccessWords.h"
 
+#include "AccessHeader.h"
 #include "ChildWork.h"
+#include "CodePageText.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -10,11 +12,13 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
 
 const QString kWordTable = QStringLiteral("tblMots");
+const QString kCatalogTable = QStringLiteral("MSysObjects");
 
 // More rows than any word list holds: a damaged page chain that seems to
 // go on for ever is taken for a damaged file.
@@ -28,25 +32,53 @@ struct TableFreer {
 };
 
 // The library chooses its code pages from the environment, and for Access
-// 97 files from the file's header. The text of an Access 97 word list is
-// the Windows Western code page whatever these say; later files hold
-// UCS-2. Either way the program takes UTF-8.
+// 97 files from the file's header. Jet 4 text is UTF-16 (UCS-2 would lose
+// the characters beyond the Basic Multilingual Plane). Access 97 text comes
+// out of the library byte for byte, each byte as the character of the same
+// number, and is decoded here in the file's own code page, which keeps a
+// byte that the code page leaves undefined apart from every other.
 bool SetTextCodePages(MdbHandle* mdb)
 {
-    const char* stored = mdb->f->jet_version == MDB_VER_JET3 ? "CP1252" : "UCS-2LE";
+    const char* stored = mdb->f->jet_version == MDB_VER_JET3 ? "ISO-8859-1" : "UTF-16LE";
     mdb_iconv_close(mdb);
     mdb->iconv_in = iconv_open("UTF-8", stored);
     mdb->iconv_out = iconv_open(stored, "UTF-8");
     return mdb->iconv_in != reinterpret_cast<iconv_t>(-1) && mdb->iconv_out != reinterpret_cast<iconv_t>(-1);
 }
 
-QString Utf8(const char* text, int length) { return length > 0 ? QString::fromUtf8(text, length) : QString(); }
+// A text as the library gives it, in UTF-8.
+class TextReader {
+public:
+    TextReader(bool jet3, int codePage) : jet3_(jet3), codePage_(jet3 ? codePage : 0) {}
+    QString operator()(const char* text, int length) const
+    {
+        if (length <= 0)
+            return QString();
+        const QString read = QString::fromUtf8(text, length);
+        return jet3_ ? codePage_.Decode(read.toLatin1()) : read;
+    }
+    int CodePage() const { return jet3_ ? codePage_.CodePage() : 0; }
 
+private:
+    bool jet3_;
+    CodePageText codePage_;
+};
+
+// The text of a whole number: digits, or a decimal or exponent form whose
+// value is whole ("12", "12.0", "3e+09"), as a key may come from a decimal
+// column.
 bool WholeNumber(const QString& text, qint64& value)
 {
+    const QString trimmed = text.trimmed();
     bool ok = false;
-    value = text.trimmed().toLongLong(&ok);
-    return ok;
+    value = trimmed.toLongLong(&ok);
+    if (ok)
+        return true;
+    const double decimal = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(decimal) || std::floor(decimal) != decimal || std::fabs(decimal) >= 9e18)
+        return false;
+    value = static_cast<qint64>(decimal);
+    return true;
 }
 
 // A yes/no value given as a number (Access stores true as -1) or a word.
@@ -71,6 +103,7 @@ AccessWordTable Damaged(const AccessWordTable& read)
 {
     AccessWordTable result;
     result.jetVersion = read.jetVersion;
+    result.codePage = read.codePage;
     result.tables = read.tables;
     return result;
 }
@@ -78,43 +111,59 @@ AccessWordTable Damaged(const AccessWordTable& read)
 AccessWordTable ReadWithLibrary(const QString& path)
 {
     AccessWordTable result;
+    // The library reads a protected file as any other: the password is
+    // looked at first.
+    if (HasPassword(path)) {
+        result.outcome = AccessReadOutcome::PasswordProtected;
+        return result;
+    }
     const QByteArray name = QFile::encodeName(path);
     std::unique_ptr<MdbHandle, HandleCloser> mdb(mdb_open(name.constData(), MDB_NOFLAGS));
     if (!mdb || !mdb->f || !SetTextCodePages(mdb.get()))
         return result;
-    result.jetVersion = mdb->f->jet_version == MDB_VER_JET3 ? 3 : 4;
+    const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
+    result.jetVersion = jet3 ? 3 : 4;
+    const TextReader text(jet3, mdb->f->code_page);
+    result.codePage = text.CodePage();
     mdb_set_boolean_fmt_numbers(mdb.get());
 
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
         return result;
     MdbCatalogEntry* wordTable = nullptr;
+    bool catalogListed = false;
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
+        if (entry->object_type != MDB_TABLE)
             continue;
-        const QString tableName = QString::fromUtf8(entry->object_name);
+        const QString tableName = text(entry->object_name, static_cast<int>(qstrlen(entry->object_name)));
+        if (tableName.compare(kCatalogTable, Qt::CaseInsensitive) == 0)
+            catalogListed = true;
+        if (!mdb_is_user_table(entry))
+            continue;
         result.tables << tableName;
         if (!wordTable && tableName.compare(kWordTable, Qt::CaseInsensitive) == 0)
             wordTable = entry;
     }
+    // Every sound file lists its own catalog among its tables: without it,
+    // the catalog was not read, and the tables found say nothing.
+    if (!catalogListed)
+        return Damaged(result);
     if (!wordTable) {
         result.outcome = AccessReadOutcome::NoWordTable;
         return result;
     }
 
     std::unique_ptr<MdbTableDef, TableFreer> table(mdb_read_table(wordTable));
-    if (!table || !mdb_read_columns(table.get())) {
-        result.outcome = AccessReadOutcome::Unreadable;
-        return result;
-    }
+    if (!table || !mdb_read_columns(table.get()))
+        return Damaged(result);
     Bound id, mot, idType, disponible;
     const std::pair<const char*, Bound*> wanted[] = {
         {"ID", &id}, {"Mot", &mot}, {"IDType", &idType}, {"Disponible", &disponible}};
     for (unsigned i = 0; i < table->num_cols; ++i) {
         const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        for (const auto& [columnName, bound] : wanted) {
-            if (bound->number == 0
-                && QString::fromUtf8(column->name).compare(QLatin1String(columnName), Qt::CaseInsensitive) == 0)
+        const QString columnName = text(column->name, static_cast<int>(qstrlen(column->name)));
+        for (const auto& [wantedName, bound] : wanted) {
+            if (bound->number == 0 && columnName.compare(QLatin1String(wantedName), Qt::CaseInsensitive) == 0)
                 bound->number = static_cast<int>(i) + 1;
         }
     }
@@ -132,10 +181,8 @@ AccessWordTable ReadWithLibrary(const QString& path)
         if (bound.number == 0)
             continue;
         bound.buffer.assign(mdb->bind_size + 1, '\0');
-        if (mdb_bind_column(table.get(), bound.number, bound.buffer.data(), &bound.length) == -1) {
-            result.outcome = AccessReadOutcome::Unreadable;
-            return result;
-        }
+        if (mdb_bind_column(table.get(), bound.number, bound.buffer.data(), &bound.length) == -1)
+            return Damaged(result);
     }
 
     mdb_rewind_table(table.get());
@@ -144,11 +191,11 @@ AccessWordTable ReadWithLibrary(const QString& path)
             return Damaged(result);
         AccessRow row;
         if (id.number != 0)
-            row.hasId = id.length > 0 && WholeNumber(Utf8(id.buffer.data(), id.length), row.id);
-        row.mot = Utf8(mot.buffer.data(), mot.length);
-        row.hasType = idType.length > 0 && WholeNumber(Utf8(idType.buffer.data(), idType.length), row.idType);
+            row.hasId = id.length > 0 && WholeNumber(text(id.buffer.data(), id.length), row.id);
+        row.mot = text(mot.buffer.data(), mot.length);
+        row.hasType = idType.length > 0 && WholeNumber(text(idType.buffer.data(), idType.length), row.idType);
         if (disponible.number != 0)
-            row.disponible = Truth(Utf8(disponible.buffer.data(), disponible.length));
+            row.disponible = Truth(text(disponible.buffer.data(), disponible.length));
         result.rows.push_back(std::move(row));
     }
     // A damaged page is skipped by the reader without a word: the count kept
@@ -164,8 +211,9 @@ QByteArray Serialised(const AccessWordTable& table)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << static_cast<qint32>(table.outcome) << static_cast<qint32>(table.jetVersion) << table.tables
-        << table.missingColumn << table.hasDisponible << static_cast<quint64>(table.rows.size());
+    out << static_cast<qint32>(table.outcome) << static_cast<qint32>(table.jetVersion)
+        << static_cast<qint32>(table.codePage) << table.tables << table.missingColumn << table.hasDisponible
+        << static_cast<quint64>(table.rows.size());
     for (const AccessRow& row : table.rows)
         out << row.hasId << row.id << row.mot << row.hasType << row.idType << row.disponible;
     return bytes;
@@ -174,14 +222,15 @@ QByteArray Serialised(const AccessWordTable& table)
 bool Deserialised(const QByteArray& bytes, AccessWordTable& table)
 {
     QDataStream in(bytes);
-    qint32 outcome = 0, jetVersion = 0;
+    qint32 outcome = 0, jetVersion = 0, codePage = 0;
     quint64 rows = 0;
-    in >> outcome >> jetVersion >> table.tables >> table.missingColumn >> table.hasDisponible >> rows;
+    in >> outcome >> jetVersion >> codePage >> table.tables >> table.missingColumn >> table.hasDisponible >> rows;
     if (in.status() != QDataStream::Ok || outcome < 0
         || outcome > static_cast<qint32>(AccessReadOutcome::MissingColumn))
         return false;
     table.outcome = static_cast<AccessReadOutcome>(outcome);
     table.jetVersion = jetVersion;
+    table.codePage = codePage;
     for (quint64 i = 0; i < rows && in.status() == QDataStream::Ok; ++i) {
         AccessRow row;
         in >> row.hasId >> row.id >> row.mot >> row.hasType >> row.idType >> row.disponible;

@@ -19,15 +19,17 @@ struct AccessRow {
 };
 
 enum class AccessReadOutcome {
-    Read,           // the rows are there
-    Unreadable,     // not opened or not read: protected by a password, or damaged
-    NoWordTable,    // no table tblMots; `tables` names the tables found
-    MissingColumn,  // tblMots lacks Mot or IDType; `missingColumn` names it
+    Read,               // the rows are there
+    Damaged,            // not opened or not read whole: an empty catalog, a table unreadable, rows missing
+    PasswordProtected,  // a database password is set on the file
+    NoWordTable,        // no table tblMots; `tables` names the tables found
+    MissingColumn,      // tblMots lacks Mot or IDType; `missingColumn` names it
 };
 
 struct AccessWordTable {
-    AccessReadOutcome outcome = AccessReadOutcome::Unreadable;
+    AccessReadOutcome outcome = AccessReadOutcome::Damaged;
     int jetVersion = 0;  // 3 for Access 97, 4 for Access 2000 and later
+    int codePage = 0;    // Access 97: the Windows code page its text was read in
     QStringList tables;  // the user tables of the file, in catalog order
     QString missingColumn;
     bool hasDisponible = false;
@@ -35,6 +37,11 @@ struct AccessWordTable {
 };
 
 // Reads the table tblMots and its columns ID, Mot, IDType and Disponible,
-// names matched without regard to case. Access 97 text is read in the
-// Windows Western code page (CP1252); later files hold Unicode.
+// names matched without regard to case. Access 97 text is read in the code
+// page the file's header names, the Windows Western one (1252) when it
+// names none; a byte that code page leaves undefined stays a character of
+// its own (see CodePageText). Later files hold UTF-16, read whole,
+// characters beyond the Basic Multilingual Plane included. A key is read
+// whole when its text is a whole number, from an integer or a decimal
+// column alike.
 AccessWordTable ReadAccessWords(const QString& path);

@@ -1,21 +1,42 @@
 #include "ConversionTexts.h"
 
+#include "FrenchText.h"
+
 #include <QFileInfo>
+#include <QRegularExpression>
+
+using FrenchText::Count;
+using FrenchText::WholeName;
 
 namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
 
-QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
-
-// "1 nom", "2 noms"; French puts 0 and 1 in the singular.
-QString Count(qint64 n, const QString& singular, const QString& plural)
-{
-    return QString::number(n) + QLatin1Char(' ') + (n > 1 ? plural : singular);
-}
+// A name or path as the user reads it: on one line, breaking only at '/'.
+QString FileName(const QString& path) { return WholeName(QFileInfo(path).fileName()); }
+QString Path(const QString& path) { return WholeName(path); }
 
 // Guillemets with no-break spaces, so that a line never breaks inside them.
 QString Quoted(const QString& text) { return QStringLiteral("«\u00A0") + text + QStringLiteral("\u00A0»"); }
+
+// The Access file as the texts name it: by its name when it is converted
+// where it lies (the question named its folder), else by its whole path.
+QString AccessName(const ConversionReport& report)
+{
+    return report.accessPath == report.targetPath || !report.keptPath.isEmpty() ? FileName(report.accessPath)
+                                                                                : Path(report.accessPath);
+}
+
+// A path as a shell takes it, quoted when it holds anything but the usual
+// characters of a file name.
+QString ShellWord(const QString& path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./,:+=@%-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    QString quoted = path;
+    return QLatin1Char('\'') + quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
 
 constexpr int kTablesNamed = 5;
 
@@ -38,12 +59,23 @@ QString TableList(const QStringList& tables)
 
 QString ConversionQuestion(const QString& dbPath, const QString& keptPath)
 {
-    return QStringLiteral("Le fichier ") + FileName(dbPath)
+    return FrenchText::Punctuated(
+        QStringLiteral("Le fichier ") + FileName(dbPath)
         + QStringLiteral(" est une liste de mots faite avec Microsoft Access.") + kBreak + kBreak
         + QStringLiteral("Tamberlune peut copier ses mots dans un nouveau fichier ") + FileName(dbPath)
         + QStringLiteral(" à son propre format. Le fichier Access restera intact, à côté, sous le nom ")
         + Quoted(FileName(keptPath)) + QLatin1Char('.') + kBreak + kBreak
-        + QStringLiteral("Copier les mots maintenant ?");
+        + QStringLiteral("Copier les mots maintenant ?"));
+}
+
+QString OwnListQuestion(const QString& accessPath, const QString& wordFile)
+{
+    return FrenchText::Punctuated(
+        QStringLiteral("Le fichier ") + Path(accessPath)
+        + QStringLiteral(" est une liste de mots faite avec Microsoft Access.") + kBreak + kBreak
+        + QStringLiteral("Tamberlune peut copier ses mots dans votre propre fichier de mots, ") + Path(wordFile)
+        + QStringLiteral(", à son format. Le fichier Access restera intact, à sa place.") + kBreak + kBreak
+        + QStringLiteral("Copier les mots maintenant ?"));
 }
 
 QString ConversionSummary(const ConversionReport& report)
@@ -62,33 +94,40 @@ QString ConversionSummary(const ConversionReport& report)
 
     QStringList leftOut;
     if (words.withoutWord > 0)
-        leftOut << Count(words.withoutWord, QStringLiteral("ligne vide (sans mot)"),
-                         QStringLiteral("lignes vides (sans mot)"));
+        leftOut << Count(words.withoutWord, QStringLiteral("ligne vide laissée de côté (sans mot)"),
+                         QStringLiteral("lignes vides laissées de côté (sans mot)"));
     if (words.withoutType > 0)
-        leftOut << Count(words.withoutType, QStringLiteral("ligne sans type"), QStringLiteral("lignes sans type"));
+        leftOut << Count(words.withoutType, QStringLiteral("ligne sans type laissée de côté"),
+                         QStringLiteral("lignes sans type laissées de côté"));
     if (words.duplicates > 0)
-        leftOut << Count(words.duplicates, QStringLiteral("doublon (même mot, même type), copié une seule fois"),
-                         QStringLiteral("doublons (même mot, même type), copiés une seule fois"));
+        leftOut << Count(words.duplicates, QStringLiteral("doublon laissé de côté (même mot, même type)"),
+                         QStringLiteral("doublons laissés de côté (même mot, même type)"));
     text += kBreak;
     if (leftOut.isEmpty())
         text += QStringLiteral("Rien n'a été laissé de côté.");
     else
-        text += QStringLiteral("Laissé de côté : ") + leftOut.join(QStringLiteral(" ; ")) + QLatin1Char('.');
+        text += leftOut.join(QStringLiteral(".") + kBreak) + QLatin1Char('.');
     if (words.renumbered > 0)
         text += kBreak
-            + Count(words.renumbered, QStringLiteral("mot sans numéro propre a reçu un nouveau numéro."),
-                    QStringLiteral("mots sans numéro propre ont reçu un nouveau numéro."));
+            + Count(words.renumbered,
+                    QStringLiteral("mot a reçu un nouveau numéro : le sien manquait, était déjà pris, ou n'était "
+                                   "pas un nombre entier de 1 à ")
+                        + FrenchText::Number(kHighestKey) + QLatin1Char('.'),
+                    QStringLiteral("mots ont reçu un nouveau numéro : le leur manquait, était déjà pris, ou n'était "
+                                   "pas un nombre entier de 1 à ")
+                        + FrenchText::Number(kHighestKey) + QLatin1Char('.'));
     if (!report.hadDisponible)
         text += kBreak + QStringLiteral("La liste n'avait pas de colonne Disponible : tous les mots sont disponibles.");
     if (!report.keptPath.isEmpty())
         text += kBreak + kBreak + QStringLiteral("Le fichier Access d'origine est gardé, intact, sous le nom ")
             + Quoted(FileName(report.keptPath)) + QLatin1Char('.');
-    return text;
+    return FrenchText::Punctuated(text);
 }
 
 QString ConversionProblem(const ConversionReport& report)
 {
-    const QString access = FileName(report.accessPath);
+    const QString access = AccessName(report);
+    const QString folder = Path(report.folder);
     QString text;
     switch (report.outcome) {
     case ConversionOutcome::Converted:
@@ -97,39 +136,53 @@ QString ConversionProblem(const ConversionReport& report)
     case ConversionOutcome::NotAccess:
         text = QStringLiteral("Le fichier ") + access + QStringLiteral(" n'est pas un fichier Access.");
         break;
-    case ConversionOutcome::Unreadable:
+    case ConversionOutcome::Damaged:
         text = QStringLiteral("Le fichier Access ") + access
-            + QStringLiteral(" ne peut pas être lu : il est protégé par un mot de passe, ou abîmé.");
+            + QStringLiteral(" est abîmé : ses mots ne peuvent pas être lus.");
+        break;
+    case ConversionOutcome::PasswordProtected:
+        text = QStringLiteral("Le fichier Access ") + access
+            + QStringLiteral(" est protégé par un mot de passe : Tamberlune ne lit pas les listes protégées. "
+                             "Retirez-lui son mot de passe dans Microsoft Access, puis recommencez.");
         break;
     case ConversionOutcome::NoWordTable:
         text = QStringLiteral("Le fichier Access ") + access
-            + QStringLiteral(
-                   " ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une liste de mots de Tamberlune.")
+            + QStringLiteral(" ne contient pas de table « tblMots » : ce n'est pas une liste de mots de Tamberlune.")
             + kBreak + TableList(report.tables);
         break;
     case ConversionOutcome::MissingColumn:
         text = QStringLiteral("Dans le fichier Access ") + access
-            + QStringLiteral(", la table «\u00A0tblMots\u00A0» n'a pas de colonne ") + Quoted(report.missingColumn)
+            + QStringLiteral(", la table « tblMots » n'a pas de colonne ") + Quoted(report.missingColumn)
             + QStringLiteral(" : ses mots ne peuvent pas être copiés.");
+        break;
+    case ConversionOutcome::NoWords:
+        text = QStringLiteral("Le fichier Access ") + access
+            + QStringLiteral(" ne contient aucun mot à copier : sa table « tblMots » n'a ni nom, ni adjectif, ni "
+                             "verbe (types 1, 2 et 3). Une liste sans mot ne servirait à rien.");
+        break;
+    case ConversionOutcome::TooManyWords:
+        text = QStringLiteral("Le fichier Access ") + access
+            + QStringLiteral(" contient plus de mots que Tamberlune ne peut en numéroter (")
+            + FrenchText::Number(kHighestKey) + QStringLiteral(").");
         break;
     case ConversionOutcome::TargetExists:
         text = QStringLiteral("Le fichier ") + FileName(report.targetPath)
             + QStringLiteral(" existe déjà : il n'a pas été remplacé.");
         break;
     case ConversionOutcome::FolderNotWritable:
-        text = QStringLiteral("Tamberlune n'a pas le droit d'écrire dans le dossier ") + report.folder
+        text = QStringLiteral("Tamberlune n'a pas le droit d'écrire dans le dossier ") + folder
             + QStringLiteral(" : la nouvelle liste ne peut pas y être créée.");
         break;
     case ConversionOutcome::DiskFull:
         text = QStringLiteral("Le disque est plein : la nouvelle liste ne peut pas être écrite dans le dossier ")
-            + report.folder + QLatin1Char('.');
+            + folder + QLatin1Char('.');
         break;
     case ConversionOutcome::WriteFailed:
-        text = QStringLiteral("La nouvelle liste n'a pas pu être écrite dans le dossier ") + report.folder
+        text = QStringLiteral("La nouvelle liste n'a pas pu être écrite dans le dossier ") + folder
             + QStringLiteral(" (") + report.detail + QStringLiteral(").");
         break;
     }
-    return text;
+    return FrenchText::Punctuated(text);
 }
 
 QString ConversionFailure(const ConversionReport& report)
@@ -137,4 +190,16 @@ QString ConversionFailure(const ConversionReport& report)
     if (report.Succeeded() || report.outcome == ConversionOutcome::AlreadyConverted)
         return QString();
     return ConversionProblem(report) + kBreak + kBreak + QStringLiteral("Le fichier Access n'a pas été modifié.");
+}
+
+QString ConversionDeclined(const QString& accessPath)
+{
+    return FrenchText::Punctuated(
+        QStringLiteral("La liste Access ") + Path(accessPath)
+        + QStringLiteral(" n'a pas été convertie : rien n'a été changé. Tamberlune ne se sert que des listes à son "
+                         "format, et s'arrête donc.")
+        + kBreak + kBreak
+        + QStringLiteral("Pour la convertir plus tard, relancez Tamberlune et répondez Oui ; ou bien, Tamberlune "
+                         "fermé, tapez :")
+        + kBreak + Path(QStringLiteral("tamberlune-mots convertir ") + ShellWord(accessPath)));
 }

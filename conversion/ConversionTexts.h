@@ -1,7 +1,9 @@
 #pragma once
 // What the user is told about the conversion of an Access word list: the
 // question before it, what it copied and left out, and why it failed.
-// Line breaks are CR LF.
+// Line breaks are CR LF; file names and paths are kept whole on a line
+// (FrenchText::WholeName), and a terminal takes them out again with
+// FrenchText::WithoutJoiners.
 
 #include "AccessConversion.h"
 
@@ -10,6 +12,10 @@
 // Asks whether to convert the Access file at `dbPath`, which would be kept
 // under `keptPath`.
 QString ConversionQuestion(const QString& dbPath, const QString& keptPath);
+
+// Asks whether to make the user's own word file `wordFile` from the Access
+// file at `accessPath`, which stays where it is.
+QString OwnListQuestion(const QString& accessPath, const QString& wordFile);
 
 // How many words of each type were copied, what was left out and why, and
 // where the Access file is kept.
@@ -20,3 +26,7 @@ QString ConversionProblem(const ConversionReport& report);
 
 // Why the conversion failed, and that the Access file is as it was.
 QString ConversionFailure(const ConversionReport& report);
+
+// That the Access list at `accessPath` was left as it was on Non, and how
+// to convert it later.
+QString ConversionDeclined(const QString& accessPath);

@@ -21,18 +21,17 @@ void WordSelection::DropAsDuplicate(const SelectedWord& word)
     ++duplicates;
 }
 
-WordSelection SelectWords(const std::vector<AccessRow>& rows)
+WordSelection SelectWords(const std::vector<AccessRow>& rows, qint64 highestKey)
 {
     WordSelection selection;
+    const auto keyFits = [highestKey](const AccessRow& row) {
+        return row.hasId && row.id >= 1 && row.id <= highestKey;
+    };
 
     // The rows that may be kept, in order of their keys; those with no key
-    // of their own come last, in the order they were read.
-    struct Candidate {
-        const AccessRow* row;
-    };
-    std::vector<Candidate> candidates;
+    // that fits come last, in the order they were read.
+    std::vector<const AccessRow*> candidates;
     candidates.reserve(rows.size());
-    QSet<qint64> keys;
     for (const AccessRow& row : rows) {
         if (row.mot.isEmpty()) {
             ++selection.withoutWord;
@@ -42,19 +41,21 @@ WordSelection SelectWords(const std::vector<AccessRow>& rows)
             ++selection.withoutType;
             continue;
         }
-        candidates.push_back({&row});
+        candidates.push_back(&row);
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.row->hasId != b.row->hasId)
-            return a.row->hasId;
-        return a.row->hasId && a.row->id < b.row->id;
+    std::stable_sort(candidates.begin(), candidates.end(), [&keyFits](const AccessRow* a, const AccessRow* b) {
+        const bool aFits = keyFits(*a), bFits = keyFits(*b);
+        if (aFits != bFits)
+            return aFits;
+        return aFits && a->id < b->id;
     });
 
     QSet<QPair<QString, qint64>> seen;
+    seen.reserve(static_cast<qsizetype>(candidates.size()));
     std::vector<const AccessRow*> unkeyed;
-    qint64 highest = 0;
-    for (const Candidate& candidate : candidates) {
-        const AccessRow& row = *candidate.row;
+    qint64 lastKey = 0;
+    for (const AccessRow* candidate : candidates) {
+        const AccessRow& row = *candidate;
         const QPair<QString, qint64> word{row.mot, row.idType};
         if (seen.contains(word)) {
             ++selection.duplicates;
@@ -62,18 +63,36 @@ WordSelection SelectWords(const std::vector<AccessRow>& rows)
         }
         seen.insert(word);
         ++CountOf(selection, row.idType);
-        if (row.hasId && !keys.contains(row.id)) {
-            keys.insert(row.id);
-            highest = selection.words.empty() ? row.id : std::max(highest, row.id);
+        // In order of their keys: a key already taken is the last one kept.
+        if (keyFits(row) && row.id != lastKey) {
+            lastKey = row.id;
             selection.words.push_back({row.id, row.mot, row.idType, row.disponible});
         } else {
             unkeyed.push_back(&row);
         }
     }
+
+    // The lowest free keys, found between the keys kept (which are sorted).
+    const size_t keyed = selection.words.size();
+    size_t next = 0;
+    qint64 key = 0;
     for (const AccessRow* row : unkeyed) {
+        ++key;
+        while (next < keyed && selection.words[next].id <= key) {
+            if (selection.words[next].id == key)
+                ++key;
+            ++next;
+        }
+        if (key > highestKey) {
+            selection.fits = false;
+            selection.words.clear();
+            return selection;
+        }
         ++selection.renumbered;
-        highest = std::max<qint64>(highest, 0) + 1;
-        selection.words.push_back({highest, row->mot, row->idType, row->disponible});
+        selection.words.push_back({key, row->mot, row->idType, row->disponible});
     }
+    if (!unkeyed.empty())
+        std::stable_sort(selection.words.begin(), selection.words.end(),
+                         [](const SelectedWord& a, const SelectedWord& b) { return a.id < b.id; });
     return selection;
 }

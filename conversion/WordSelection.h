@@ -25,16 +25,24 @@ struct WordSelection {
     qint64 withoutWord = 0;
     qint64 withoutType = 0;
     qint64 duplicates = 0;
-    // Rows kept under a new key, since theirs was missing or taken.
+    // Rows kept under a new key, since theirs was missing, taken, or not a
+    // whole number from 1 to kHighestKey.
     qint64 renumbered = 0;
+    // False when there were more words to keep than keys: none is kept then.
+    bool fits = true;
 
     qint64 Kept() const { return perType[0] + perType[1] + perType[2] + otherType; }
     // A word kept after all was found to be a duplicate by the file itself.
     void DropAsDuplicate(const SelectedWord& word);
 };
 
+// The highest key a word may have: the program reads keys as 32-bit
+// signed integers.
+inline constexpr qint64 kHighestKey = 2147483647;
+
 // Keeps every row but those with an empty word or no type, and one row per
 // word and type: the one with the lowest ID. Words are compared exactly as
-// stored. The ID of each row is kept; a row with no ID, or with an ID
-// already given to an earlier row, gets a new one after the highest.
-WordSelection SelectWords(const std::vector<AccessRow>& rows);
+// stored. The ID of each row is kept when it is from 1 to `highestKey`; a
+// row with no such ID, or with an ID already given to an earlier row, gets
+// the lowest key of that range that no other word has.
+WordSelection SelectWords(const std::vector<AccessRow>& rows, qint64 highestKey = kHighestKey);

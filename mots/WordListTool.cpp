@@ -6,6 +6,7 @@
 #include "FileProbe.h"
 #include "FileReplace.h"
 #include "Files.h"
+#include "FrenchText.h"
 #include "NewWordFile.h"
 #include "SystemError.h"
 #include "TextFiles.h"
@@ -26,8 +27,12 @@ namespace {
 
 const QString kTool = QStringLiteral("tamberlune-mots");
 
-// A text of the program's boxes, with the line breaks of a terminal.
-QString Lines(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+// A text of the program's boxes, with the line breaks of a terminal, and
+// its names as they are typed.
+QString Lines(const QString& text)
+{
+    return FrenchText::WithoutJoiners(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 QString Usage()
 {
@@ -56,7 +61,7 @@ struct Tool {
 
     int Fail(int code, const QString& message)
     {
-        err << kTool << QStringLiteral(" : ") << message << '\n';
+        err << kTool << QStringLiteral(" : ") << FrenchText::WithoutJoiners(message) << '\n';
         err.flush();
         return code;
     }
@@ -205,7 +210,9 @@ struct Tool {
             ConversionReport report;
             if (!ConvertAccessFile(source, built, report)) {
                 const bool unreadable = report.outcome == ConversionOutcome::NotAccess
-                    || report.outcome == ConversionOutcome::Unreadable
+                    || report.outcome == ConversionOutcome::Damaged
+                    || report.outcome == ConversionOutcome::PasswordProtected
+                    || report.outcome == ConversionOutcome::NoWords || report.outcome == ConversionOutcome::TooManyWords
                     || report.outcome == ConversionOutcome::NoWordTable
                     || report.outcome == ConversionOutcome::MissingColumn;
                 return Fail(unreadable ? ExitBadAccessFile : ExitCannotWrite,

@@ -27,8 +27,9 @@ bool RegisterChildWork(const char* name, ChildWorkFunction work);
 ChildWorkFunction FindChildWork(const char* name);
 
 // Runs the work `name` on `input` apart from this process, ending it after
-// `limitMs`, and hands back what it returned. The work ends without running
-// any exit handler of the program.
+// `limitMs`, and hands back what it returned. The work writes nothing on
+// the standard output or error (what a library writes there is not for the
+// user), and ends without running any exit handler of the program.
 ChildResult RunInChild(const char* name, const QByteArray& input, int limitMs, QByteArray& result);
 
 // Called first thing by each program's start: when this run of the program

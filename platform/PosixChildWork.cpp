@@ -50,6 +50,18 @@ bool ReadAll(int fd, QDeadlineTimer deadline, QByteArray& bytes)
     }
 }
 
+// The child's standard output and error lead nowhere: what the library
+// writes there, in English, is not for the user.
+void DiscardOutput()
+{
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0)
+        return;
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    ::close(null);
+}
+
 }  // namespace
 
 ChildResult RunInChild(const char* name, const QByteArray& input, int limitMs, QByteArray& result)
@@ -72,6 +84,7 @@ ChildResult RunInChild(const char* name, const QByteArray& input, int limitMs, Q
         for (const int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
             ::signal(crash, SIG_DFL);
         ::close(fds[0]);
+        DiscardOutput();
         WriteAll(fds[1], work(input));
         ::close(fds[1]);
         ::_exit(0);

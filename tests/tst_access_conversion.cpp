@@ -6,6 +6,7 @@
 #include "AccessConversion.h"
 #include "AccessFixture.h"
 #include "AccessWords.h"
+#include "CodePageText.h"
 #include "ConversionTexts.h"
 #include "FileSteps.h"
 #include "WordSelection.h"
@@ -15,8 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <cstdio>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(AccessReadOutcome)
@@ -27,6 +32,14 @@ namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
 const QString kUnchanged = QStringLiteral("\r\n\r\nLe fichier Access n'a pas été modifié.");
+
+// A text as read: the word joiners that keep names whole taken out, and
+// the no-break spaces written "_" (before « : » and in numbers) and the
+// narrow ones "~" (before « ; ? ! »).
+QString Shown(QString text)
+{
+    return text.remove(QChar(u'\u2060')).replace(QChar(u'\u00A0'), u'_').replace(QChar(u'\u202F'), u'~');
+}
 
 QStringList Described(const std::vector<SelectedWord>& words)
 {
@@ -64,8 +77,48 @@ QString Counts(const WordSelection& s)
 const QStringList kFixtureRows = WordListRows();
 
 const QString kWordsSummary =
-    QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 5 noms\r\n- 3 adjectifs\r\n- 3 verbes\r\n\r\n"
+    QStringLiteral("Les mots de la liste Access ont été copiés_:\r\n- 5_noms\r\n- 3_adjectifs\r\n- 3_verbes\r\n\r\n"
                    "Rien n'a été laissé de côté.");
+
+// The rows of access97_words.mdb as stored (no ID, no Disponible), with
+// its words read in the code page 1252 or 1250.
+QStringList Access97Rows(bool centralEuropean)
+{
+    const auto cp = [centralEuropean](const char* western, const char* central) {
+        return QString::fromUtf8(centralEuropean ? central : western);
+    };
+    return {QStringLiteral("-|Chat|1|1"),  QStringLiteral("-|Éléphant|1|1"),    cp("-|Cœur|1|1", "-|Cśur|1|1"),
+            cp("-|Œil|1|1", "-|Śil|1|1"),  QStringLiteral("-|Aujourd’hui|1|1"), QStringLiteral("-|L'été|1|1"),
+            QStringLiteral("-|Noël|1|1"),  QStringLiteral("-| Chat |1|1"),      QStringLiteral("-|€uro|1|1"),
+            QStringLiteral("-|Rouge|2|1"), QStringLiteral("-|Âgé|2|1"),         cp("-|Naïf|2|1", "-|Naďf|2|1"),
+            cp("-|Sûr|2|1", "-|Sűr|2|1"),  QStringLiteral("-|Mot\u0081|2|1"),   cp("-|Mot\u009D|2|1", "-|Motť|2|1"),
+            QStringLiteral("-|Mange|3|1"), QStringLiteral("-|Hésite|3|1"),      QStringLiteral("-|Ça|3|1"),
+            QStringLiteral("-|Crée|3|1"),  QStringLiteral("-|Chat|1|1"),        QStringLiteral("-||3|1"),
+            QStringLiteral("-|Vide|-|1"),  QStringLiteral("-|Deux|2|1")};
+}
+
+// The same rows once converted: the empty word, the one with no type and
+// the second "Chat" left out, every word numbered in the order read.
+QStringList Access97Converted(bool centralEuropean)
+{
+    QStringList rows;
+    qint64 key = 0;
+    for (const QString& row : Access97Rows(centralEuropean)) {
+        const QStringList parts = row.split(QLatin1Char('|'));
+        if (parts[1].isEmpty() || parts[2] == QLatin1String("-") || (key > 0 && row == QLatin1String("-|Chat|1|1")))
+            continue;
+        rows << QString::number(++key) + row.mid(1);
+    }
+    return rows;
+}
+
+// Rows of the access2000_words.mdb list with their keys changed.
+QStringList WithKeys(const QStringList& keys, QStringList rows = WordListRows())
+{
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] = keys[i] + rows[i].mid(rows[i].indexOf(QLatin1Char('|')));
+    return rows;
+}
 
 AccessRow Row(qint64 id, const QString& mot, qint64 type, bool disponible = true)
 {
@@ -136,6 +189,32 @@ private slots:
                            QStringLiteral("9|Mange|3|1"),
                            QStringLiteral("10|Hésite|3|1"),
                            QStringLiteral("11||3|1")};
+        QTest::newRow("keys out of range and missing")
+            << "access2000_high_keys.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes << QString() << true
+            << WithKeys({"1", "2", "3", "4", "5", "6", "7", "8", "-5", "-", "2147483647"});
+        QTest::newRow("keys in a Double column")
+            << "access2000_decimal_keys.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes << QString() << true
+            << WithKeys({"1", "2", "3", "4", "5", "6", "7", "8", "9", "-", "3000000000"});
+        QTest::newRow("a character beyond the Basic Multilingual Plane")
+            << "access2000_outside_bmp.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes << QString() << true
+            << QStringList(kFixtureRows)
+                   .replaceInStrings(QStringLiteral("Pomme de terre"), QStringLiteral("Sourire \U0001F600 gai"));
+        QTest::newRow("Access 97, code page 1252, two undefined bytes")
+            << "access97_words.mdb" << AccessReadOutcome::Read << 3 << words << QString() << false
+            << Access97Rows(false);
+        QTest::newRow("Access 97, code page 1250") << "access97_cp1250.mdb" << AccessReadOutcome::Read << 3 << words
+                                                   << QString() << false << Access97Rows(true);
+        QTest::newRow("only words of another type")
+            << "access2000_other_types_only.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes << QString() << true
+            << QStringList(kFixtureRows)
+                   .replaceInStrings(QRegularExpression(QStringLiteral("\\|[123]\\|")), QStringLiteral("|7|"));
+        QTest::newRow("no row") << "access2000_empty_words.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes
+                                << QString() << true << QStringList();
+        QTest::newRow("Access 2000 with a password")
+            << "access2000_password.mdb" << AccessReadOutcome::PasswordProtected << 0 << QStringList() << QString()
+            << false << QStringList();
+        QTest::newRow("Access 97 with a password") << "access97_password.mdb" << AccessReadOutcome::PasswordProtected
+                                                   << 0 << QStringList() << QString() << false << QStringList();
         QTest::newRow("no word table") << "access2000_no_word_table.mdb" << AccessReadOutcome::NoWordTable << 4
                                        << QStringList{QStringLiteral("Clients")} << QString() << false << QStringList();
         QTest::newRow("Access 97, no word table")
@@ -184,7 +263,47 @@ private slots:
         charset.isNull() ? qunsetenv("MDB_JET3_CHARSET") : qputenv("MDB_JET3_CHARSET", charset);
         target.isNull() ? qunsetenv("MDBICONV") : qputenv("MDBICONV", target);
         QCOMPARE(table.tables, QStringList{QStringLiteral("Tœble")});
+        QCOMPARE(table.codePage, 1252);
         QCOMPARE(jet4.rows.at(2).mot, QStringLiteral("Cœur"));
+    }
+
+    // The code page the header names, the Western one for none.
+    void jet3CodePageOfTheFile()
+    {
+        const AccessWordTable western = ReadAccessWords(AccessFixturePath(QStringLiteral("access97_words.mdb")));
+        const AccessWordTable central = ReadAccessWords(AccessFixturePath(QStringLiteral("access97_cp1250.mdb")));
+        QCOMPARE(western.codePage, 1252);
+        QCOMPARE(central.codePage, 1250);
+        QCOMPARE(central.rows.at(2).mot, QStringLiteral("Cśur"));
+    }
+
+    // Each byte the code page leaves undefined stays a character of its own:
+    // U+0080 to U+009F for 0x80 to 0x9F, the private use area for others;
+    // a pair cut short at the end as well.
+    void undefinedBytes_data()
+    {
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1252: 0x81, 0x8D, 0x8F, 0x90, 0x9D")
+            << 1252 << QByteArray("a\x81\x8D\x8F\x90\x9Dz") << QStringLiteral("a\u0081\u008D\u008F\u0090\u009Dz");
+        QTest::newRow("1252: defined ones around") << 1252 << QByteArray("\x80\x9C\xE9") << QStringLiteral("€œé");
+        QTest::newRow("1250: 0x81 undefined, 0x9D defined")
+            << 1250 << QByteArray("\x81\x9D") << QStringLiteral("\u0081ť");
+        QTest::newRow("1253: 0xAA undefined") << 1253 << QByteArray("\xAA\xE1") << QStringLiteral("\uF7AAα");
+        QTest::newRow("932: a pair cut short") << 932 << QByteArray("\x82\xA0\xE0") << QStringLiteral("\u3042\uF7E0");
+        QTest::newRow("no code page: 1252") << 0 << QByteArray("\x9C") << QStringLiteral("œ");
+        QTest::newRow("unknown code page: 1252") << 99999 << QByteArray("\x9C") << QStringLiteral("œ");
+        QTest::newRow("empty") << 1252 << QByteArray() << QString();
+    }
+
+    void undefinedBytes()
+    {
+        QFETCH(int, codePage);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const CodePageText decoder(codePage);
+        QCOMPARE(decoder.Decode(bytes), text);
     }
 
     void selection_data()
@@ -214,12 +333,29 @@ private slots:
         QTest::newRow("no type left out")
             << std::vector<AccessRow>{Row(1, QStringLiteral("A"), kNone), Row(2, QStringLiteral("B"), 2)}
             << QStringList{QStringLiteral("2|B|2|1")} << "0,1,0,0/0,1,0,0";
-        QTest::newRow("missing or repeated ID: a new one after the highest")
+        QTest::newRow("missing or repeated ID: the lowest free one")
             << std::vector<AccessRow>{Row(kNone, QStringLiteral("A"), 1), Row(7, QStringLiteral("B"), 1),
                                       Row(7, QStringLiteral("C"), 2), Row(3, QStringLiteral("D"), 1)}
-            << QStringList{QStringLiteral("3|D|1|1"), QStringLiteral("7|B|1|1"), QStringLiteral("8|C|2|1"),
-                           QStringLiteral("9|A|1|1")}
+            << QStringList{QStringLiteral("1|C|2|1"), QStringLiteral("2|A|1|1"), QStringLiteral("3|D|1|1"),
+                           QStringLiteral("7|B|1|1")}
             << "3,1,0,0/0,0,0,2";
+        QTest::newRow("IDs below 1 or above 2147483647: the lowest free ones")
+            << std::vector<AccessRow>{Row(0, QStringLiteral("A"), 1),          Row(-3, QStringLiteral("B"), 1),
+                                      Row(2147483648, QStringLiteral("C"), 1), Row(2147483647, QStringLiteral("D"), 1),
+                                      Row(2, QStringLiteral("E"), 1),          Row(3000000000, QStringLiteral("F"), 1)}
+            << QStringList{QStringLiteral("1|A|1|1"), QStringLiteral("2|E|1|1"), QStringLiteral("3|B|1|1"),
+                           QStringLiteral("4|C|1|1"), QStringLiteral("5|F|1|1"), QStringLiteral("2147483647|D|1|1")}
+            << "6,0,0,0/0,0,0,4";
+        QTest::newRow("a new key passes over those kept")
+            << std::vector<AccessRow>{Row(kNone, QStringLiteral("A"), 1), Row(1, QStringLiteral("B"), 1),
+                                      Row(2, QStringLiteral("C"), 1), Row(4, QStringLiteral("D"), 1),
+                                      Row(kNone, QStringLiteral("E"), 1)}
+            << QStringList{QStringLiteral("1|B|1|1"), QStringLiteral("2|C|1|1"), QStringLiteral("3|A|1|1"),
+                           QStringLiteral("4|D|1|1"), QStringLiteral("5|E|1|1")}
+            << "5,0,0,0/0,0,0,2";
+        QTest::newRow("a duplicate with an ID out of range loses to the one in range")
+            << std::vector<AccessRow>{Row(-1, QStringLiteral("A"), 1), Row(9, QStringLiteral("A"), 1)}
+            << QStringList{QStringLiteral("9|A|1|1")} << "1,0,0,0/0,0,1,0";
         QTest::newRow("a duplicate with no ID loses to the one with an ID")
             << std::vector<AccessRow>{Row(kNone, QStringLiteral("A"), 1), Row(20, QStringLiteral("A"), 1)}
             << QStringList{QStringLiteral("20|A|1|1")} << "1,0,0,0/0,0,1,0";
@@ -238,6 +374,35 @@ private slots:
         QCOMPARE(Described(selection.words), kept);
         QCOMPARE(Counts(selection), counts);
         QCOMPARE(selection.Kept(), qint64(kept.size()));
+        QVERIFY(selection.fits);
+    }
+
+    // More words than keys: nothing is kept, and the conversion is refused.
+    void keysRunOut_data()
+    {
+        QTest::addColumn<qint64>("highest");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("as many keys as words") << qint64(4) << true;
+        QTest::newRow("one key short") << qint64(3) << false;
+    }
+
+    void keysRunOut()
+    {
+        QFETCH(qint64, highest);
+        QFETCH(bool, fits);
+        const std::vector<AccessRow> rows{Row(3, QStringLiteral("A"), 1), Row(kNone, QStringLiteral("B"), 1),
+                                          Row(kNone, QStringLiteral("C"), 2), Row(9, QStringLiteral("D"), 3)};
+        const WordSelection selection = SelectWords(rows, highest);
+        QCOMPARE(selection.fits, fits);
+        QCOMPARE(selection.words.size(), fits ? size_t(4) : size_t(0));
+        if (fits)
+            QCOMPARE(Described(selection.words), (QStringList{"1|B|1|1", "2|C|2|1", "3|A|1|1", "4|D|3|1"}));
+        ConversionReport report;
+        report.outcome = ConversionOutcome::TooManyWords;
+        report.accessPath = report.targetPath = QStringLiteral("/x/BD.mdb");
+        QCOMPARE(Shown(ConversionProblem(report)),
+                 QStringLiteral("Le fichier Access BD.mdb contient plus de mots que Tamberlune ne peut en numéroter "
+                                "(2_147_483_647)."));
     }
 
     void convertsFixtures_data()
@@ -250,12 +415,12 @@ private slots:
         QTest::newRow("Access 2003") << "access2003_words.mdb" << kFixtureRows << kWordsSummary;
         QTest::newRow("no Disponible")
             << "access2000_no_disponible.mdb" << QStringList{QStringLiteral("1|Chien|1|1")}
-            << QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 1 nom\r\n- 0 adjectif\r\n- 0 verbe\r\n"
+            << QStringLiteral("Les mots de la liste Access ont été copiés_:\r\n- 1_nom\r\n- 0_adjectif\r\n- 0_verbe\r\n"
                               "\r\nRien n'a été laissé de côté.\r\n"
-                              "La liste n'avait pas de colonne Disponible : tous les mots sont disponibles.");
+                              "La liste n'avait pas de colonne Disponible_: tous les mots sont disponibles.");
         QTest::newRow("3000 words") << "access2000_3000_words.mdb" << ThreeThousandWordRows()
-                                    << QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 1000 noms\r\n"
-                                                      "- 1000 adjectifs\r\n- 1000 verbes\r\n\r\n"
+                                    << QStringLiteral("Les mots de la liste Access ont été copiés_:\r\n- 1_000_noms\r\n"
+                                                      "- 1_000_adjectifs\r\n- 1_000_verbes\r\n\r\n"
                                                       "Rien n'a été laissé de côté.");
         QTest::newRow("empty, NULL, other type, duplicate")
             << "access2000_varied_rows.mdb"
@@ -264,10 +429,34 @@ private slots:
                            QStringLiteral("6|Rouge|7|1"),          QStringLiteral("7|Âgé|2|0"),
                            QStringLiteral("9|Mange|3|1"),          QStringLiteral("10|Hésite|3|1")}
             << QStringLiteral(
-                   "Les mots de la liste Access ont été copiés :\r\n- 4 noms\r\n- 1 adjectif\r\n- 2 verbes\r\n"
-                   "- 1 mot d'un autre type, gardé mais jamais tiré\r\n\r\n"
-                   "Laissé de côté : 2 lignes vides (sans mot) ; "
-                   "1 doublon (même mot, même type), copié une seule fois.");
+                   "Les mots de la liste Access ont été copiés_:\r\n- 4_noms\r\n- 1_adjectif\r\n- 2_verbes\r\n"
+                   "- 1_mot d'un autre type, gardé mais jamais tiré\r\n\r\n"
+                   "2_lignes vides laissées de côté (sans mot).\r\n"
+                   "1_doublon laissé de côté (même mot, même type).");
+        const QString renumberedTwo = QStringLiteral(
+            "\r\n2_mots ont reçu un nouveau numéro_: le leur manquait, était déjà pris, ou n'était pas un nombre "
+            "entier de 1 à 2_147_483_647.");
+        QTest::newRow("keys out of range and missing: the lowest free ones")
+            << "access2000_high_keys.mdb" << WithKeys({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "2147483647"})
+            << kWordsSummary + renumberedTwo;
+        QTest::newRow("keys of a Double column: whole ones in range kept")
+            << "access2000_decimal_keys.mdb" << kFixtureRows << kWordsSummary + renumberedTwo;
+        QTest::newRow("a character beyond the Basic Multilingual Plane")
+            << "access2000_outside_bmp.mdb"
+            << QStringList(kFixtureRows)
+                   .replaceInStrings(QStringLiteral("Pomme de terre"), QStringLiteral("Sourire \U0001F600 gai"))
+            << kWordsSummary;
+        const QString access97Summary = QStringLiteral(
+            "Les mots de la liste Access ont été copiés_:\r\n- 9_noms\r\n- 7_adjectifs\r\n- 4_verbes\r\n\r\n"
+            "1_ligne vide laissée de côté (sans mot).\r\n1_ligne sans type laissée de côté.\r\n"
+            "1_doublon laissé de côté (même mot, même type).\r\n"
+            "20_mots ont reçu un nouveau numéro_: le leur manquait, était déjà pris, ou n'était pas un nombre entier "
+            "de 1 à 2_147_483_647.\r\n"
+            "La liste n'avait pas de colonne Disponible_: tous les mots sont disponibles.");
+        QTest::newRow("Access 97, code page 1252: undefined bytes kept apart")
+            << "access97_words.mdb" << Access97Converted(false) << access97Summary;
+        QTest::newRow("Access 97, code page 1250")
+            << "access97_cp1250.mdb" << Access97Converted(true) << access97Summary;
     }
 
     // The word files made by the starter tool from an Access file.
@@ -286,7 +475,7 @@ private slots:
         QCOMPARE(report.outcome, ConversionOutcome::Converted);
         QCOMPARE(Described(RowsOf(target)), rows);
         QCOMPARE(IntegrityOf(target), QStringLiteral("ok"));
-        QCOMPARE(ConversionSummary(report), summary);
+        QCOMPARE(Shown(ConversionSummary(report)), summary);
         QCOMPARE(BytesOf(access), before);
         QCOMPARE(folder.Snapshot().keys(), (QStringList{QStringLiteral("BD.mdb"), QStringLiteral("liste.mdb")}));
 
@@ -309,8 +498,8 @@ private slots:
         ConversionReport report;
         QVERIFY(!ConvertAccessFile(access, target, report));
         QCOMPARE(report.outcome, ConversionOutcome::TargetExists);
-        QCOMPARE(ConversionFailure(report),
-                 QStringLiteral("Le fichier BD.mdb existe déjà : il n'a pas été remplacé.") + kUnchanged);
+        QCOMPARE(Shown(ConversionFailure(report)),
+                 QStringLiteral("Le fichier BD.mdb existe déjà_: il n'a pas été remplacé.") + kUnchanged);
         QCOMPARE(folder.Snapshot(), before);
     }
 
@@ -320,12 +509,11 @@ private slots:
         const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
         const QByteArray before = BytesOf(db);
         QCOMPARE(KeptAccessName(db), QDir::toNativeSeparators(folder.PathOf(QStringLiteral("BD (Access).mdb"))));
-        QCOMPARE(ConversionQuestion(db, KeptAccessName(db)),
-                 QStringLiteral(
-                     "Le fichier BD.mdb est une liste de mots faite avec Microsoft Access.\r\n\r\n"
-                     "Tamberlune peut copier ses mots dans un nouveau fichier BD.mdb à son propre "
-                     "format. Le fichier Access restera intact, à côté, sous le nom «\u00A0BD (Access).mdb\u00A0».\r\n"
-                     "\r\nCopier les mots maintenant ?"));
+        QCOMPARE(Shown(ConversionQuestion(db, KeptAccessName(db))),
+                 QStringLiteral("Le fichier BD.mdb est une liste de mots faite avec Microsoft Access.\r\n\r\n"
+                                "Tamberlune peut copier ses mots dans un nouveau fichier BD.mdb à son propre "
+                                "format. Le fichier Access restera intact, à côté, sous le nom «_BD (Access).mdb_».\r\n"
+                                "\r\nCopier les mots maintenant~?"));
 
         ConversionReport report;
         QVERIFY2(ConvertInPlace(db, report), qPrintable(ConversionFailure(report)));
@@ -334,10 +522,10 @@ private slots:
         QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access).mdb"))), before);
         QCOMPARE(Described(RowsOf(db)), kFixtureRows);
         QCOMPARE(IntegrityOf(db), QStringLiteral("ok"));
-        QCOMPARE(ConversionSummary(report),
+        QCOMPARE(Shown(ConversionSummary(report)),
                  kWordsSummary
                      + QStringLiteral("\r\n\r\nLe fichier Access d'origine est gardé, intact, sous le nom "
-                                      "«\u00A0BD (Access).mdb\u00A0»."));
+                                      "«_BD (Access).mdb_»."));
 
         // Done once: the file is now the program's own.
         ConversionReport again;
@@ -387,7 +575,7 @@ private slots:
         QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access).mdb"))), QByteArrayLiteral("un"));
         QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access) 2.mdb"))), QByteArrayLiteral("deux"));
         QCOMPARE(BytesOf(folder.PathOf(QStringLiteral("BD (Access) 3.mdb"))), before);
-        QVERIFY(ConversionSummary(report).endsWith(QStringLiteral("sous le nom «\u00A0BD (Access) 3.mdb\u00A0».")));
+        QVERIFY(Shown(ConversionSummary(report)).endsWith(QStringLiteral("sous le nom «_BD (Access) 3.mdb_».")));
         QCOMPARE(Described(RowsOf(db)), kFixtureRows);
     }
 
@@ -430,40 +618,52 @@ private slots:
         QTest::addColumn<ConversionOutcome>("outcome");
         QTest::addColumn<QString>("text");
 
-        const QString unreadable = QStringLiteral(
-            "Le fichier Access BD.mdb ne peut pas être lu : il est protégé par un mot de passe, ou abîmé.");
+        const QString damaged =
+            QStringLiteral("Le fichier Access BD.mdb est abîmé_: ses mots ne peuvent pas être lus.");
+        const QString protectedText = QStringLiteral(
+            "Le fichier Access BD.mdb est protégé par un mot de passe_: Tamberlune ne lit pas les listes protégées. "
+            "Retirez-lui son mot de passe dans Microsoft Access, puis recommencez.");
+        const QString noWords = QStringLiteral(
+            "Le fichier Access BD.mdb ne contient aucun mot à copier_: sa table «_tblMots_» n'a ni nom, ni adjectif, "
+            "ni verbe (types 1, 2 et 3). Une liste sans mot ne servirait à rien.");
         QTest::newRow("no word table")
             << "access2000_no_word_table.mdb" << 0 << ConversionOutcome::NoWordTable
-            << QStringLiteral(
-                   "Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
-                   "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Clients\u00A0».");
+            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «_tblMots_»_: ce n'est pas une "
+                              "liste de mots de Tamberlune.\r\nTable trouvée_: «_Clients_».");
         QTest::newRow("Access 97, no word table")
             << "access97_no_word_table.mdb" << 0 << ConversionOutcome::NoWordTable
-            << QStringLiteral(
-                   "Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
-                   "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Table\u00A0».");
+            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «_tblMots_»_: ce n'est pas une "
+                              "liste de mots de Tamberlune.\r\nTable trouvée_: «_Table_».");
         QTest::newRow("no Mot") << "access2000_no_mot.mdb" << 0 << ConversionOutcome::MissingColumn
-                                << QStringLiteral(
-                                       "Dans le fichier Access BD.mdb, la table «\u00A0tblMots\u00A0» n'a pas de "
-                                       "colonne «\u00A0Mot\u00A0» : ses mots ne peuvent pas être copiés.");
+                                << QStringLiteral("Dans le fichier Access BD.mdb, la table «_tblMots_» n'a pas de "
+                                                  "colonne «_Mot_»_: ses mots ne peuvent pas être copiés.");
         QTest::newRow("no IDType") << "access2000_no_idtype.mdb" << 0 << ConversionOutcome::MissingColumn
-                                   << QStringLiteral(
-                                          "Dans le fichier Access BD.mdb, la table «\u00A0tblMots\u00A0» n'a pas de "
-                                          "colonne «\u00A0IDType\u00A0» : ses mots ne peuvent pas être copiés.");
+                                   << QStringLiteral("Dans le fichier Access BD.mdb, la table «_tblMots_» n'a pas de "
+                                                     "colonne «_IDType_»_: ses mots ne peuvent pas être copiés.");
+        QTest::newRow("only words of another type")
+            << "access2000_other_types_only.mdb" << 0 << ConversionOutcome::NoWords << noWords;
+        QTest::newRow("no row") << "access2000_empty_words.mdb" << 0 << ConversionOutcome::NoWords << noWords;
+        QTest::newRow("Access 2000, password")
+            << "access2000_password.mdb" << 0 << ConversionOutcome::PasswordProtected << protectedText;
+        QTest::newRow("Access 97, password")
+            << "access97_password.mdb" << 0 << ConversionOutcome::PasswordProtected << protectedText;
         QTest::newRow("only the first page")
-            << "access2000_words.mdb" << -4096 << ConversionOutcome::Unreadable << unreadable;
+            << "access2000_words.mdb" << -4096 << ConversionOutcome::Damaged << damaged;
         QTest::newRow("cut in the middle")
-            << "access2000_words.mdb" << -(135168 / 2) << ConversionOutcome::Unreadable << unreadable;
-        QTest::newRow("catalog page blank")
-            << "access2000_words.mdb" << 2 << ConversionOutcome::Unreadable << unreadable;
+            << "access2000_words.mdb" << -(135168 / 2) << ConversionOutcome::Damaged << damaged;
+        QTest::newRow("catalog page blank") << "access2000_words.mdb" << 2 << ConversionOutcome::Damaged << damaged;
+        QTest::newRow("page 6 blank: the catalog reads empty")
+            << "access2000_words.mdb" << 6 << ConversionOutcome::Damaged << damaged;
+        QTest::newRow("page 14 blank: the catalog reads empty")
+            << "access2000_words.mdb" << 14 << ConversionOutcome::Damaged << damaged;
         QTest::newRow("table definition blank")
-            << "access2000_words.mdb" << 24 << ConversionOutcome::Unreadable << unreadable;
+            << "access2000_words.mdb" << 24 << ConversionOutcome::Damaged << damaged;
         QTest::newRow("data page blank: rows would be lost")
-            << "access2000_words.mdb" << 27 << ConversionOutcome::Unreadable << unreadable;
+            << "access2000_words.mdb" << 27 << ConversionOutcome::Damaged << damaged;
         QTest::newRow("the reading library crashes on it")
-            << "access2000_crashes_reader.mdb" << 0 << ConversionOutcome::Unreadable << unreadable;
-        QTest::newRow("Access 97 cut") << "access97_no_word_table.mdb" << -2048 << ConversionOutcome::Unreadable
-                                       << unreadable;
+            << "access2000_crashes_reader.mdb" << 0 << ConversionOutcome::Damaged << damaged;
+        QTest::newRow("Access 97 cut") << "access97_no_word_table.mdb" << -2048 << ConversionOutcome::Damaged
+                                       << damaged;
     }
 
     void failures()
@@ -487,8 +687,50 @@ private slots:
         ConversionReport report;
         QVERIFY(!ConvertInPlace(db, report));
         QCOMPARE(report.outcome, outcome);
-        QCOMPARE(ConversionFailure(report), text + kUnchanged);
+        QCOMPARE(Shown(ConversionFailure(report)), text + kUnchanged);
         QCOMPARE(folder.Snapshot(), before);
+    }
+
+    // The reading library's own warnings (in English, on the standard
+    // output or error) never reach the terminal, whatever the file.
+    void libraryStaysSilent_data()
+    {
+        QTest::addColumn<int>("damage");  // a page to zero, or -n: cut after n bytes
+        QTest::newRow("catalog's usage map points at a blank page") << 14;
+        QTest::newRow("data page blank") << 27;
+        QTest::newRow("cut after two pages") << -8192;
+    }
+
+    void libraryStaysSilent()
+    {
+        QFETCH(int, damage);
+        const AccessFolder folder;
+        const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
+        QByteArray bytes = BytesOf(db);
+        if (damage < 0)
+            bytes.truncate(-damage);
+        else
+            bytes.replace(damage * 4096, 4096, QByteArray(4096, '\0'));
+        Write(db, bytes);
+
+        const QString caught = folder.PathOf(QStringLiteral("sortie.txt"));
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int savedOut = ::dup(STDOUT_FILENO), savedErr = ::dup(STDERR_FILENO);
+        const int file = ::open(QFile::encodeName(caught).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(file >= 0 && savedOut >= 0 && savedErr >= 0);
+        ::dup2(file, STDOUT_FILENO);
+        ::dup2(file, STDERR_FILENO);
+        const AccessWordTable table = ReadAccessWords(db);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::dup2(savedOut, STDOUT_FILENO);
+        ::dup2(savedErr, STDERR_FILENO);
+        ::close(file);
+        ::close(savedOut);
+        ::close(savedErr);
+        QCOMPARE(table.outcome, AccessReadOutcome::Damaged);
+        QCOMPARE(QString::fromUtf8(BytesOf(caught)), QString());
     }
 
     void tablesNamed_data()
@@ -497,12 +739,11 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::newRow("none") << QStringList() << "Il ne contient aucune table.";
         QTest::newRow("two") << QStringList{QStringLiteral("Clients"), QStringLiteral("Notes")}
-                             << "Tables trouvées : «\u00A0Clients\u00A0», «\u00A0Notes\u00A0».";
+                             << "Tables trouvées_: «_Clients_», «_Notes_».";
         QTest::newRow("seven: five named")
             << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                            QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")}
-            << "Tables trouvées : «\u00A0A\u00A0», «\u00A0B\u00A0», «\u00A0C\u00A0», «\u00A0D\u00A0», «\u00A0E\u00A0» "
-               "et 2 autres.";
+            << "Tables trouvées_: «_A_», «_B_», «_C_», «_D_», «_E_» et 2_autres.";
     }
 
     void tablesNamed()
@@ -513,7 +754,7 @@ private slots:
         report.outcome = ConversionOutcome::NoWordTable;
         report.accessPath = QStringLiteral("/x/BD.mdb");
         report.tables = tables;
-        QCOMPARE(ConversionFailure(report).split(kBreak).value(1), line);
+        QCOMPARE(Shown(ConversionFailure(report)).split(kBreak).value(1), line);
     }
 
     // Run as an ordinary user (see tests/CMakeLists.txt).
@@ -532,10 +773,10 @@ private slots:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(!converted);
         QCOMPARE(report.outcome, ConversionOutcome::FolderNotWritable);
-        QCOMPARE(ConversionFailure(report),
+        QCOMPARE(Shown(ConversionFailure(report)),
                  QStringLiteral("Tamberlune n'a pas le droit d'écrire dans le dossier ")
                      + QDir::toNativeSeparators(folder.Folder())
-                     + QStringLiteral(" : la nouvelle liste ne peut pas y être créée.") + kUnchanged);
+                     + QStringLiteral("_: la nouvelle liste ne peut pas y être créée.") + kUnchanged);
         QCOMPARE(after, before);
     }
 
@@ -589,8 +830,8 @@ private slots:
         FileSteps::RefuseHardLinks(false);
         QVERIFY(!converted);
         QCOMPARE(report.outcome, ConversionOutcome::DiskFull);
-        QCOMPARE(ConversionFailure(report),
-                 QStringLiteral("Le disque est plein : la nouvelle liste ne peut pas être écrite dans le dossier ")
+        QCOMPARE(Shown(ConversionFailure(report)),
+                 QStringLiteral("Le disque est plein_: la nouvelle liste ne peut pas être écrite dans le dossier ")
                      + QDir::toNativeSeparators(place) + QStringLiteral(".") + kUnchanged);
         QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("BD.mdb")});
         QCOMPARE(BytesOf(db), before);

@@ -1,10 +1,13 @@
 // The start of the program on an Access word list: the question, then on
 // Oui the conversion, the main window and the box telling what was copied;
-// on Non, or when the conversion fails, the usual start failure, with not
-// one byte changed in the folder.
+// on Non a box saying how to convert it later, or when the conversion
+// fails a box saying why, and the end of the program, with not one byte
+// changed in the folder. The same for the user's own Access list from
+// which their word file is to be made.
 
 #include "AccessConversion.h"
 #include "AccessFixture.h"
+#include "AccessStart.h"
 #include "BD_Access97_Lib.h"
 #include "ConversionTexts.h"
 #include "ScriptedPrompter.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,11 +24,28 @@
 
 namespace {
 
+// A text as read: the word joiners that keep names whole taken out, and
+// the no-break spaces written "_" and the narrow ones "~".
+QString Shown(QString text)
+{
+    return text.remove(QChar(u'\u2060')).replace(QChar(u'\u00A0'), u'_').replace(QChar(u'\u202F'), u'~');
+}
+
 const QString kQuestion = QStringLiteral(
     "Le fichier BD.mdb est une liste de mots faite avec Microsoft Access.\r\n\r\n"
     "Tamberlune peut copier ses mots dans un nouveau fichier BD.mdb à son propre format. Le fichier Access "
-    "restera intact, à côté, sous le nom «\u00A0BD (Access).mdb\u00A0».\r\n\r\nCopier les mots maintenant ?");
+    "restera intact, à côté, sous le nom «_BD (Access).mdb_».\r\n\r\nCopier les mots maintenant~?");
 constexpr int kQuestionFlags = vbYesNo + vbQuestion + vbDefaultButton2;
+
+QString Declined(const QString& path)
+{
+    return QStringLiteral("La liste Access ") + path
+        + QStringLiteral(" n'a pas été convertie_: rien n'a été changé. Tamberlune ne se sert que des listes à son "
+                         "format, et s'arrête "
+                         "donc.\r\n\r\nPour la convertir plus tard, relancez Tamberlune et répondez Oui~; ou bien, "
+                         "Tamberlune fermé, tapez_:\r\ntamberlune-mots convertir ")
+        + (path.contains(QLatin1Char(' ')) ? QLatin1Char('\'') + path + QLatin1Char('\'') : path);
+}
 
 }  // namespace
 
@@ -41,11 +62,13 @@ private slots:
         QTest::newRow("Access 97") << "access97_no_word_table.mdb";
     }
 
+    // Non: nothing is touched, one box says how to convert the list later,
+    // and the program ends; no box says that the file cannot be opened.
     void answeredNo()
     {
         QFETCH(QString, fixture);
         const AccessFolder folder;
-        folder.Place(fixture);
+        const QString db = folder.Place(fixture);
         const auto before = folder.Snapshot();
         ScriptedPrompter prompter;
         prompter.Answer(vbNo);
@@ -56,12 +79,13 @@ private slots:
             QCOMPARE(prompter.ExitCode(), 1);
         }
         QCOMPARE(prompter.Boxes().size(), 2);
-        QCOMPARE(prompter.Boxes()[0].text, kQuestion);
+        QCOMPARE(Shown(prompter.Boxes()[0].text), kQuestion);
         QCOMPARE(prompter.Boxes()[0].flags, kQuestionFlags);
         QCOMPARE(prompter.Boxes()[0].title, QStringLiteral("Tamberlune"));
-        QCOMPARE(prompter.Boxes()[1].title, QStringLiteral("Erreur"));
-        QCOMPARE(prompter.Boxes()[1].flags, int(vbExclamation));
-        QVERIFY(prompter.Boxes()[1].text.startsWith(QStringLiteral("Impossible d'ouvrir la base de données: ")));
+        QCOMPARE(prompter.Boxes()[1].title, QStringLiteral("Tamberlune"));
+        QCOMPARE(prompter.Boxes()[1].flags, int(vbInformation));
+        QCOMPARE(Shown(prompter.Boxes()[1].text), Declined(QDir::toNativeSeparators(db)));
+        QVERIFY(!BD_Access97_Lib::IsOpen());
         QCOMPARE(folder.Snapshot(), before);
     }
 
@@ -75,7 +99,7 @@ private slots:
         frmMain window(folder.Folder());
         QVERIFY(BD_Access97_Lib::IsOpen());
         QCOMPARE(prompter.Boxes().size(), 1);
-        QCOMPARE(prompter.Boxes()[0].text, kQuestion);
+        QCOMPARE(Shown(prompter.Boxes()[0].text), kQuestion);
         QCOMPARE(prompter.Boxes()[0].flags, kQuestionFlags);
 
         // The summary comes once the window is up.
@@ -84,10 +108,10 @@ private slots:
         QTRY_COMPARE(prompter.Boxes().size(), 2);
         QCOMPARE(prompter.Boxes()[1].title, QStringLiteral("Tamberlune"));
         QCOMPARE(prompter.Boxes()[1].flags, int(vbInformation));
-        QCOMPARE(prompter.Boxes()[1].text,
-                 QStringLiteral("Les mots de la liste Access ont été copiés :\r\n- 5 noms\r\n- 3 adjectifs\r\n"
-                                "- 3 verbes\r\n\r\nRien n'a été laissé de côté.\r\n\r\nLe fichier Access "
-                                "d'origine est gardé, intact, sous le nom «\u00A0BD (Access).mdb\u00A0»."));
+        QCOMPARE(Shown(prompter.Boxes()[1].text),
+                 QStringLiteral("Les mots de la liste Access ont été copiés_:\r\n- 5_noms\r\n- 3_adjectifs\r\n"
+                                "- 3_verbes\r\n\r\nRien n'a été laissé de côté.\r\n\r\nLe fichier Access "
+                                "d'origine est gardé, intact, sous le nom «_BD (Access).mdb_»."));
         // Beside them, only the engine's own working files of the open BD.mdb.
         QStringList names = folder.Snapshot().keys();
         names.removeIf([](const QString& name) { return name.startsWith(QLatin1String("BD.mdb-")); });
@@ -115,6 +139,8 @@ private slots:
         QCOMPARE(prompter.UnansweredBoxes(), 0);
     }
 
+    // A refused conversion: one box says why, and the program ends, with no
+    // second box saying that the file cannot be opened.
     void conversionFails()
     {
         const AccessFolder folder;
@@ -123,22 +149,87 @@ private slots:
         ScriptedPrompter prompter;
         prompter.Answer(vbYes);
         prompter.Answer(vbOK);
-        prompter.Answer(vbOK);
         {
             frmMain window(folder.Folder());
             QCOMPARE(prompter.EndRequests(), 1);
             QCOMPARE(prompter.ExitCode(), 1);
         }
-        QCOMPARE(prompter.Boxes().size(), 3);
+        QCOMPARE(prompter.Boxes().size(), 2);
         QCOMPARE(prompter.Boxes()[1].title, QStringLiteral("Tamberlune"));
         QCOMPARE(prompter.Boxes()[1].flags, int(vbExclamation));
-        QCOMPARE(
-            prompter.Boxes()[1].text,
-            QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «\u00A0tblMots\u00A0» : ce n'est pas une "
-                           "liste de mots de Tamberlune.\r\nTable trouvée : «\u00A0Clients\u00A0».\r\n\r\nLe fichier "
-                           "Access n'a pas été modifié."));
-        QCOMPARE(prompter.Boxes()[2].title, QStringLiteral("Erreur"));
+        QCOMPARE(Shown(prompter.Boxes()[1].text),
+                 QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «_tblMots_»_: ce n'est pas une "
+                                "liste de mots de Tamberlune.\r\nTable trouvée_: «_Clients_».\r\n\r\nLe fichier "
+                                "Access n'a pas été modifié."));
+        QVERIFY(!BD_Access97_Lib::IsOpen());
         QCOMPARE(folder.Snapshot(), before);
+    }
+
+    // The user's own Access list beside a program whose folder cannot be
+    // written: their word file is made from it only after the same
+    // question, and the same summary follows; on Non or a refusal, nothing
+    // is made and the program ends.
+    void ownList_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("outcome");  // "converted", "declined", "refused"
+        QTest::newRow("Oui") << "access2000_words.mdb" << int(vbYes) << "converted";
+        QTest::newRow("Non") << "access2000_words.mdb" << int(vbNo) << "declined";
+        QTest::newRow("no word table") << "access2000_no_word_table.mdb" << int(vbYes) << "refused";
+        QTest::newRow("no word to draw") << "access2000_other_types_only.mdb" << int(vbYes) << "refused";
+    }
+
+    void ownList()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, answer);
+        QFETCH(QString, outcome);
+        const AccessFolder program;
+        const QString list = program.Place(fixture);
+        const AccessFolder data;
+        const QString wordFile = data.PathOf(QStringLiteral("tamberlune/BD.mdb"));
+        const auto before = program.Snapshot();
+        ScriptedPrompter prompter;
+        prompter.Answer(answer);
+        prompter.Answer(vbOK);
+        QObject window;
+        const AccessStart start = OfferOwnListConversion(list, wordFile, &window);
+        QCOMPARE(Shown(prompter.Boxes().value(0).text),
+                 QStringLiteral("Le fichier ") + list
+                     + QStringLiteral(" est une liste de mots faite avec Microsoft Access.\r\n\r\nTamberlune peut "
+                                      "copier ses mots dans votre propre fichier de mots, ")
+                     + wordFile
+                     + QStringLiteral(", à son format. Le fichier Access restera intact, à sa place.\r\n\r\n"
+                                      "Copier les mots maintenant~?"));
+        QCOMPARE(prompter.Boxes().value(0).flags, kQuestionFlags);
+        QCOMPARE(program.Snapshot(), before);
+        if (outcome == QLatin1String("converted")) {
+            QCOMPARE(start, AccessStart::Converted);
+            QCOMPARE(prompter.EndRequests(), 0);
+            QCOMPARE(Described(RowsOf(wordFile)), WordListRows());
+            QTRY_COMPARE(prompter.Boxes().size(), 2);
+            QCOMPARE(prompter.Boxes()[1].flags, int(vbInformation));
+            QCOMPARE(Shown(prompter.Boxes()[1].text),
+                     QStringLiteral("Les mots de la liste Access ont été copiés_:\r\n- 5_noms\r\n- 3_adjectifs\r\n"
+                                    "- 3_verbes\r\n\r\nRien n'a été laissé de côté."));
+            return;
+        }
+        QCOMPARE(start, AccessStart::Ended);
+        QCOMPARE(prompter.EndRequests(), 1);
+        QCOMPARE(prompter.ExitCode(), 1);
+        QCOMPARE(prompter.Boxes().size(), 2);
+        QVERIFY(!QFileInfo::exists(wordFile));
+        QCOMPARE(QDir(data.PathOf(QStringLiteral("tamberlune"))).entryList(QDir::Files | QDir::Hidden).size(), 0);
+        const QString text = Shown(prompter.Boxes()[1].text);
+        if (outcome == QLatin1String("declined")) {
+            QCOMPARE(text, Declined(list));
+            return;
+        }
+        // The list is named by its whole path: the user's own file has its name too.
+        QVERIFY2(text.startsWith(QStringLiteral("Le fichier Access ") + list + QLatin1Char(' ')), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("liste de départ")), qPrintable(text));
+        QCOMPARE(prompter.Boxes()[1].flags, int(vbExclamation));
     }
 };
 

@@ -1,6 +1,7 @@
 // The typography of the program's own texts: grouped numbers, counts that
 // agree, and the spaces French puts around its punctuation.
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 #include "FrenchText.h"
 
@@ -79,6 +80,35 @@ private slots:
         QCOMPARE(FrenchText::Punctuated(text), Spelled(expected));
         // Applying it twice changes nothing more.
         QCOMPARE(FrenchText::Punctuated(FrenchText::Punctuated(text)), Spelled(expected));
+    }
+
+    // A name or path breaks across lines only after a '/', never at a space,
+    // a dot or a hyphen of its own; its characters stay whole, and taking
+    // the joiners out gives it back.
+    void wholeName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("kept name") << QStringLiteral("BD (Access).mdb");
+        QTest::newRow("path with spaces") << QStringLiteral("/home/moi/Mes mots d'avant/BD (Access) 2.mdb");
+        QTest::newRow("backup name") << QStringLiteral("/tmp/x/BD.mdb.sauvegarde-12");
+        QTest::newRow("accents and a pair") << QStringLiteral("/données/e\u0301té 😀/BD.mdb");
+        QTest::newRow("system form") << QStringLiteral("C:\\Mes mots\\BD.mdb");
+        QTest::newRow("empty") << QString();
+    }
+    void wholeName()
+    {
+        QFETCH(QString, path);
+        const QString whole = FrenchText::WholeName(path);
+        QCOMPARE(FrenchText::WithoutJoiners(whole), path);
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, whole);
+        for (qsizetype at = lines.toNextBoundary(); at > 0 && at < whole.size(); at = lines.toNextBoundary())
+            QVERIFY2(whole.at(at - 1) == u'/' || whole.at(at - 1) == u'\\',
+                     qPrintable(QStringLiteral("a break before ") + whole.mid(at)));
+        for (qsizetype i = 0; i + 1 < whole.size(); ++i) {
+            if (whole.at(i + 1) == QChar(FrenchText::WordJoiner))
+                QVERIFY(!whole.at(i).isHighSurrogate());
+        }
+        QVERIFY(!whole.contains(QStringLiteral("e\u2060\u0301")));
     }
 };
 

@@ -1,6 +1,7 @@
 // The program's real message boxes, in French, with the icon, buttons and
 // default button that each kind asks for.
 
+#include "FrenchText.h"
 #include "LineBreaks.h"
 #include "QtPrompter.h"
 #include "Translations.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
@@ -188,6 +190,34 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(WithWrapChances(text, longestRun), expected);
         QCOMPARE(WithoutWrapChances(WithWrapChances(text, longestRun)), text);
+    }
+
+    // A name kept whole gets no wrap chance inside it, however long: its
+    // line breaks only after one of its '/'.
+    void namesKeptWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("short") << QStringLiteral("BD (Access).mdb");
+        QTest::newRow("long, with dots, dashes and spaces")
+            << QStringLiteral("/home/utilisatrice/.local/share/tamberlune/Mes mots d'avant/BD.mdb.sauvegarde-1");
+        QTest::newRow("one long name") << QStringLiteral("/x/un_nom_de_fichier.bien-plus-long.que_trente_lettres.mdb");
+    }
+
+    void namesKeptWhole()
+    {
+        QFETCH(QString, path);
+        const QString shown =
+            WithWrapChances(QStringLiteral("Le fichier ") + FrenchText::WholeName(path) + QLatin1Char('.'));
+        QCOMPARE(FrenchText::WithoutJoiners(WithoutWrapChances(shown)), QStringLiteral("Le fichier ") + path + '.');
+        const qsizetype start = QStringLiteral("Le fichier ").size();
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, shown);
+        for (qsizetype at = lines.toNextBoundary(); at > 0 && at < shown.size() - 1; at = lines.toNextBoundary()) {
+            if (at <= start)
+                continue;
+            const QString before = WithoutWrapChances(shown.left(at));
+            QVERIFY2(before.endsWith(QLatin1Char('/')),
+                     qPrintable(QStringLiteral("a break before ") + FrenchText::WithoutJoiners(shown.mid(at))));
+        }
     }
 
     void textBoxMenuInFrench()

@@ -81,9 +81,11 @@ private slots:
     {
         QTest::addColumn<bool>("programWritable");
         QTest::addColumn<QString>("beside");    // "", "words"
-        QTest::addColumn<QString>("starter");   // "", "words", "access", "access without words"
+        QTest::addColumn<QString>("starter");   // "", "words", "access", "access without words" (no tblMots),
+                                                // "access without words to draw"
         QTest::addColumn<QString>("userFile");  // "", "words"
-        QTest::addColumn<QString>("expected");  // which file is opened: "beside", "user", or "" for none
+        QTest::addColumn<QString>("expected");  // which file is opened: "beside", "user", "" for none, "own" for
+                                                // one the start asks to make from the user's own Access list
         QTest::addColumn<QString>("content");   // what it then holds: "beside", "starter", "user"
 
         QTest::newRow("portable copy") << true << "words"
@@ -146,11 +148,18 @@ private slots:
                                                                         << ""
                                                                         << ""
                                                                         << "";
+        // The user's own Access list: converted only once they say yes, at
+        // the program's start.
+        QTest::newRow("installed, Access starter with no word to draw") << false << ""
+                                                                        << "access without words to draw"
+                                                                        << ""
+                                                                        << ""
+                                                                        << "";
         QTest::newRow("installed, Access file beside the program only") << false << "access"
                                                                         << ""
                                                                         << ""
-                                                                        << "user"
-                                                                        << "beside";
+                                                                        << "own"
+                                                                        << "";
     }
 
     void rule()
@@ -183,6 +192,8 @@ private slots:
             bytes[1] = AccessBytes(QStringLiteral("access2000_words.mdb"));
         if (starter == QLatin1String("access without words"))
             bytes[1] = AccessBytes(QStringLiteral("access2000_no_word_table.mdb"));
+        if (starter == QLatin1String("access without words to draw"))
+            bytes[1] = AccessBytes(QStringLiteral("access2000_other_types_only.mdb"));
         if (!userFile.isEmpty())
             bytes[2] = words.Bytes() + "user";
         const QString paths[3] = {besidePath, starterPath, userPath};
@@ -199,11 +210,30 @@ private slots:
             ProgramFolderOf(QFile::encodeName(bin + QStringLiteral("/tamberlune")), QStringLiteral("essai"));
         QCOMPARE(program.path, bin);
         const WordFileLocation location = LocateWordFile(program, data);
+        const QString own = OwnAccessList(location);
         const QString reason = EnsureWordFile(location);
+        QString started;
+        QString startOwn;
+        ScriptedPrompter prompter;
+        if (expected == QLatin1String("own"))
+            started = StartWordFile(program, data, 300, &startOwn);
         QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QCOMPARE(location.path, programWritable ? besidePath : userPath);
         QCOMPARE(location.perUser, !programWritable);
+        QCOMPARE(own, expected == QLatin1String("own") ? besidePath : QString());
+        if (expected == QLatin1String("own")) {
+            // Nothing is made without the question: the start hands the list
+            // to the window, and the word-list tool says how to convert it.
+            QCOMPARE(started, userPath);
+            QCOMPARE(startOwn, besidePath);
+            QCOMPARE(prompter.Boxes().size(), 0);
+            QVERIFY2(reason.contains(besidePath) && reason.contains(QStringLiteral("tamberlune-mots convertir")),
+                     qPrintable(reason));
+            QVERIFY(!QFileInfo::exists(location.path));
+            QCOMPARE(Content(besidePath), bytes[0]);
+            return;
+        }
         if (expected.isEmpty()) {
             QVERIFY(!reason.isEmpty());
             QVERIFY2(reason.contains(QDir::cleanPath(starterPath)), qPrintable(reason));

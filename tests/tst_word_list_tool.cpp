@@ -149,12 +149,17 @@ private slots:
             << QStringList{"convertir", "@absent"} << "" << int(ExitBadAccessFile) << "impossible de lire";
         QTest::newRow("convert, not an Access file")
             << QStringList{"convertir", "@list"} << "" << int(ExitBadAccessFile) << "n'est pas un fichier Access";
-        QTest::newRow("convert, no word table") << QStringList{"convertir", "@no word table"} << ""
-                                                << int(ExitBadAccessFile) << "Table trouvée : «\u00A0Clients\u00A0»";
+        QTest::newRow("convert, no word table")
+            << QStringList{"convertir", "@no word table"} << "" << int(ExitBadAccessFile)
+            << "Table trouvée\u00A0: «\u00A0Clients\u00A0»";
         QTest::newRow("convert, no Mot column") << QStringList{"convertir", "@no Mot"} << "" << int(ExitBadAccessFile)
                                                 << "pas de colonne «\u00A0Mot\u00A0»";
         QTest::newRow("convert, damaged")
             << QStringList{"convertir", "@damaged"} << "" << int(ExitBadAccessFile) << "abîmé";
+        QTest::newRow("convert, password")
+            << QStringList{"convertir", "@password"} << "" << int(ExitBadAccessFile) << "protégé par un mot de passe";
+        QTest::newRow("convert, no word of type 1, 2 or 3")
+            << QStringList{"convertir", "@other types"} << "" << int(ExitBadAccessFile) << "aucun mot à copier";
         QTest::newRow("convert, read-only folder") << QStringList{"convertir", "@access"} << "read-only folder"
                                                    << int(ExitCannotWrite) << "pas accessible en écriture";
     }
@@ -197,6 +202,10 @@ private slots:
                 argument = AccessFixturePath(QStringLiteral("access2000_no_mot.mdb"));
             else if (argument == QLatin1String("@damaged"))
                 argument = AccessFixturePath(QStringLiteral("access2000_crashes_reader.mdb"));
+            else if (argument == QLatin1String("@password"))
+                argument = AccessFixturePath(QStringLiteral("access2000_password.mdb"));
+            else if (argument == QLatin1String("@other types"))
+                argument = AccessFixturePath(QStringLiteral("access2000_other_types_only.mdb"));
             else if (argument == QLatin1String("@folder"))
                 argument = dir_.path();
             else if (argument == QLatin1String("@read-only text"))
@@ -485,9 +494,12 @@ private slots:
         const Run run = Tool(location_, {QStringLiteral("convertir"), source});
         QCOMPARE(run.code, int(ExitDone));
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-        QVERIFY2(run.out.contains(QStringLiteral("- 4 noms\n- 1 adjectif\n- 2 verbes\n")), qPrintable(run.out));
-        QVERIFY2(run.out.contains(QStringLiteral("Laissé de côté : 2 lignes vides (sans mot) ; 1 doublon")),
+        QVERIFY2(run.out.contains(QStringLiteral("- 4\u00A0noms\n- 1\u00A0adjectif\n- 2\u00A0verbes\n")),
                  qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("\n2\u00A0lignes vides laissées de côté (sans mot).\n1\u00A0doublon "
+                                                 "laissé de côté (même mot, même type).\n")),
+                 qPrintable(run.out));
+        QVERIFY(!run.out.contains(QChar(u'\u2060')));
         QVERIFY(!run.out.contains(QLatin1Char('\r')));
         const QString backup = location_.path + QStringLiteral(".sauvegarde-1");
         QVERIFY2(run.out.contains(QStringLiteral("Ancienne liste gardée dans ") + backup), qPrintable(run.out));

@@ -1,5 +1,7 @@
 #include "FrenchText.h"
 
+#include <QTextBoundaryFinder>
+
 namespace FrenchText {
 
 QString Number(qint64 value)
@@ -80,5 +82,25 @@ QString Punctuated(const QString& text)
     }
     return out;
 }
+
+QString WholeName(const QString& path)
+{
+    QString out;
+    out.reserve(path.size() * 2);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, path);
+    qsizetype start = 0;
+    while (start < path.size()) {
+        qsizetype end = characters.toNextBoundary();
+        if (end <= start)
+            end = path.size();
+        if (start > 0 && out.back() != u'/' && out.back() != u'\\')
+            out.append(QChar(WordJoiner));
+        out.append(QStringView(path).mid(start, end - start));
+        start = end;
+    }
+    return out;
+}
+
+QString WithoutJoiners(QString text) { return text.remove(QChar(WordJoiner)); }
 
 }  // namespace FrenchText

@@ -12,6 +12,8 @@ namespace FrenchText {
 // (before « ; ? ! »).
 inline constexpr char16_t NoBreakSpace = u'\u00A0';
 inline constexpr char16_t NarrowNoBreakSpace = u'\u202F';
+// The word joiner: not shown, and no line breaks on either side of it.
+inline constexpr char16_t WordJoiner = u'\u2060';
 
 // 1234567 as "1 234 567" with no-break spaces; numbers below 10 000 of four
 // digits are grouped too ("1 202"), as everywhere in the program's texts.
@@ -26,5 +28,15 @@ QString Count(qint64 value, const QString& singular, const QString& plural);
 // stood before « ; ? ! » or inside « ». A colon or other mark inside a word
 // or a number ("12:30", "C:\", "http://") is left alone.
 QString Punctuated(const QString& text);
+
+// A file name or path that a line breaks only after one of its '/' (or, in
+// a path of the system's own form, '\\'), never at a space, a dot or a
+// hyphen inside it: a word joiner goes between each two of its other
+// characters (a letter with its accents, or a pair of surrogates, is one
+// character). Nothing of it is shown.
+QString WholeName(const QString& path);
+
+// The text without the word joiners of WholeName, for a terminal.
+QString WithoutJoiners(QString text);
 
 }  // namespace FrenchText

@@ -5,26 +5,60 @@
 #include "FileProbe.h"
 #include "Prompter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
-bool OfferAccessConversion(const QString& databasePath, QObject* window)
+namespace {
+
+const QString kTitle = QStringLiteral("Tamberlune");
+
+// Asks `question`; on Oui runs `convert`, and tells what came of it.
+AccessStart Offer(const QString& accessPath, const QString& question,
+                  const std::function<bool(ConversionReport&)>& convert, QObject* window)
+{
+    if (MsgBox(question, vbYesNo + vbQuestion + vbDefaultButton2, kTitle) != vbYes) {
+        MsgBox(ConversionDeclined(accessPath), vbInformation, kTitle);
+        EndProgram(1);
+        return AccessStart::Ended;
+    }
+    ConversionReport report;
+    if (!convert(report)) {
+        if (report.outcome == ConversionOutcome::AlreadyConverted)
+            return AccessStart::Converted;
+        MsgBox(ConversionFailure(report), vbExclamation, kTitle);
+        EndProgram(1);
+        return AccessStart::Ended;
+    }
+    const QString summary = ConversionSummary(report);
+    QTimer::singleShot(0, window, [summary] { MsgBox(summary, vbInformation, kTitle); });
+    return AccessStart::Converted;
+}
+
+}  // namespace
+
+AccessStart OfferAccessConversion(const QString& databasePath, QObject* window)
 {
     ClearConversionLock(databasePath);
     if (ADODB::ProbeFile(databasePath) != ADODB::FileKind::Access)
-        return false;
-    const QString title = QStringLiteral("Tamberlune");
-    const int answer = MsgBox(ConversionQuestion(databasePath, KeptAccessName(databasePath)),
-                              vbYesNo + vbQuestion + vbDefaultButton2, title);
-    if (answer != vbYes)
-        return false;
-    ConversionReport report;
-    if (!ConvertInPlace(databasePath, report)) {
-        if (report.outcome == ConversionOutcome::AlreadyConverted)
-            return true;
-        MsgBox(ConversionFailure(report), vbExclamation, title);
-        return false;
-    }
-    const QString summary = ConversionSummary(report);
-    QTimer::singleShot(0, window, [summary, title] { MsgBox(summary, vbInformation, title); });
-    return true;
+        return AccessStart::NotAccess;
+    return Offer(
+        databasePath, ConversionQuestion(databasePath, KeptAccessName(databasePath)),
+        [&databasePath](ConversionReport& report) { return ConvertInPlace(databasePath, report); }, window);
+}
+
+AccessStart OfferOwnListConversion(const QString& accessList, const QString& wordFile, QObject* window)
+{
+    return Offer(
+        accessList, OwnListQuestion(accessList, wordFile),
+        [&](ConversionReport& report) {
+            QDir().mkpath(QFileInfo(wordFile).path());
+            if (ConvertAccessFile(accessList, wordFile, report))
+                return true;
+            // Another copy of the program made the file meanwhile.
+            if (report.outcome == ConversionOutcome::TargetExists)
+                report.outcome = ConversionOutcome::AlreadyConverted;
+            return false;
+        },
+        window);
 }

@@ -6,6 +6,9 @@ namespace {
 
 bool IsSeparator(QChar c) { return c == u'/' || c == u'\\' || c == u'_' || c == u'.' || c == u'-'; }
 
+// A word joiner keeps its neighbours on one line: a name kept whole.
+constexpr char16_t kJoiner = u'\u2060';
+
 }  // namespace
 
 QString WithWrapChances(const QString& text, int longestRun)
@@ -32,7 +35,8 @@ QString WithWrapChances(const QString& text, int longestRun)
             while (runEnd < text.size() && !text.at(runEnd).isSpace() && runEnd - runStart <= longestRun)
                 ++runEnd;
             const bool longRun = runEnd - runStart > longestRun;
-            if (longRun && end < text.size() && !text.at(end).isSpace()
+            if (longRun && end < text.size() && !text.at(end).isSpace() && text.at(end) != QChar(kJoiner)
+                && character.back() != QChar(kJoiner)
                 && (IsSeparator(character.front()) || sinceChance >= longestRun)) {
                 result += QChar(kWrapChance);
                 sinceChance = 0;

@@ -12,7 +12,8 @@ inline constexpr char16_t kWrapChance = u'\u200B';
 // '_', '.', '-') in any run of more than `longestRun` characters without a
 // space, and after every `longestRun` characters where the run has none.
 // Characters are never split: surrogate pairs and accents stay with their
-// letter.
+// letter. No chance goes next to a word joiner (U+2060), which keeps a file
+// name whole.
 QString WithWrapChances(const QString& text, int longestRun = 30);
 
 // The text as it was given: the wrap chances taken out again.

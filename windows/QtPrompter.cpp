@@ -1,5 +1,6 @@
 #include "QtPrompter.h"
 
+#include "FrenchText.h"
 #include "LineBreaks.h"
 
 #include <QApplication>
@@ -11,14 +12,15 @@
 namespace {
 
 // A box whose long lines wrap. What it copies to the clipboard (Ctrl+C)
-// is the text as given, without the marks that let it wrap.
+// is the text as given, without the marks that let it wrap or that keep a
+// name whole.
 class WrappingMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
     void SetWrappingText(const QString& text)
     {
-        plainText_ = text;
+        plainText_ = FrenchText::WithoutJoiners(text);
         setText(WithWrapChances(text));
     }
 

@@ -149,12 +149,17 @@ void frmMain::Form_Load(const QString& programDirectory)
 {
     generator_.Random().SeedFromClock();
     const bool located = programDirectory.isEmpty();
-    const QString path = located ? StartWordFile() : DatabasePath(programDirectory);
+    QString ownAccessList;
+    const QString path = located ? StartWordFile(&ownAccessList) : DatabasePath(programDirectory);
     if (path.isEmpty())
         return;  // the program has ended
-    // An Access file is marked as open only once converted: the new file
-    // under the old name is the one the program uses.
-    if (OfferAccessConversion(path, this) && located && !MarkWordFileOpen(path))
+    const AccessStart access =
+        ownAccessList.isEmpty() ? OfferAccessConversion(path, this) : OfferOwnListConversion(ownAccessList, path, this);
+    if (access == AccessStart::Ended)
+        return;
+    // A file converted from an Access list is marked as open only now: the
+    // new file is the one the program uses.
+    if (access == AccessStart::Converted && located && !MarkWordFileOpen(path))
         return;  // the program has ended
     BD_Access97_Lib::OpenDatabase(path);
     BusyCursor::HandlerEnded();

@@ -32,9 +32,13 @@ bool Mark(const QString& path, const QString& shown, int waitMs)
 
 bool MarkWordFileOpen(const QString& path, int markWaitMs) { return Mark(path, path, markWaitMs); }
 
-QString StartWordFile() { return StartWordFile(FindProgramFolder(), UserDataFolder(), 10000); }
+QString StartWordFile(QString* ownAccessList)
+{
+    return StartWordFile(FindProgramFolder(), UserDataFolder(), 10000, ownAccessList);
+}
 
-QString StartWordFile(const ProgramFolder& program, const QString& userDataFolder, int markWaitMs)
+QString StartWordFile(const ProgramFolder& program, const QString& userDataFolder, int markWaitMs,
+                      QString* ownAccessList)
 {
     if (program.path.isEmpty()) {
         StartFailure(program.shown.isEmpty() ? program.tried : program.shown,
@@ -42,6 +46,8 @@ QString StartWordFile(const ProgramFolder& program, const QString& userDataFolde
         return QString();
     }
     const WordFileLocation location = LocateWordFile(program, userDataFolder);
+    if (ownAccessList && !(*ownAccessList = OwnAccessList(location)).isEmpty())
+        return location.path;
     const QString reason = EnsureWordFile(location);
     if (!reason.isEmpty()) {
         StartFailure(location.shown, reason);

@@ -11,12 +11,17 @@
 // the word-list tool is changing it, shows the start failure box (naming
 // the path tried) and ends the program; the empty text comes back only
 // under a test's stand-in for that end.
-QString StartWordFile();
+// When `ownAccessList` is given and the missing word file would be made
+// from the user's own Access list (OwnAccessList), that list's path goes
+// there, and the word file's path comes back unmade and unmarked: the
+// caller asks before converting it, then marks it.
+QString StartWordFile(QString* ownAccessList = nullptr);
 
 // The same for a program in `program`, a user whose generic data folder is
 // `userDataFolder`, waiting at most `markWaitMs` for the word-list tool to
 // let the file go.
-QString StartWordFile(const ProgramFolder& program, const QString& userDataFolder, int markWaitMs);
+QString StartWordFile(const ProgramFolder& program, const QString& userDataFolder, int markWaitMs,
+                      QString* ownAccessList = nullptr);
 
 // Marks the word file at `path` as open, as the start does: a file made
 // anew under the same name is marked again. False when the program has

@@ -34,7 +34,25 @@ bool ConvertAccessStarter(const QString& starter, const QString& target, QString
     return false;
 }
 
+// The first starter file found.
+QString StarterOf(const WordFileLocation& location)
+{
+    for (const QString& candidate : location.starters) {
+        if (IsRegularFile(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
 }  // namespace
+
+QString OwnAccessList(const WordFileLocation& location)
+{
+    if (location.ownList.isEmpty() || location.path.isEmpty() || Platform::NameTaken(location.path))
+        return QString();
+    const QString starter = StarterOf(location);
+    return starter == location.ownList && ADODB::ProbeFile(starter) == ADODB::FileKind::Access ? starter : QString();
+}
 
 WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& userDataFolder)
 {
@@ -55,7 +73,8 @@ WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& use
     }
     location.path = Join(Join(userDataFolder, QStringLiteral("tamberlune")), kFileName);
     location.shown = location.path;
-    location.starters = QStringList{installedStarter, Join(program.path, kFileName)};
+    location.ownList = Join(program.path, kFileName);
+    location.starters = QStringList{installedStarter, location.ownList};
     return location;
 }
 
@@ -66,13 +85,7 @@ QString EnsureWordFile(const WordFileLocation& location)
                               "chemin complet, et le système ne connaît pas votre dossier personnel.");
     if (Platform::NameTaken(location.path))
         return QString();
-    QString starter;
-    for (const QString& candidate : location.starters) {
-        if (IsRegularFile(candidate)) {
-            starter = candidate;
-            break;
-        }
-    }
+    const QString starter = StarterOf(location);
     if (starter.isEmpty()) {
         QStringList tried;
         for (const QString& candidate : location.starters)
@@ -81,6 +94,11 @@ QString EnsureWordFile(const WordFileLocation& location)
                               "(cherchée : %1).")
             .arg(tried.join(QStringLiteral(", ")));
     }
+    if (!OwnAccessList(location).isEmpty())
+        return QStringLiteral("Le fichier %1, à côté du programme, est votre liste de mots faite avec Microsoft "
+                              "Access : lancez Tamberlune, qui propose de la convertir, ou tapez tamberlune-mots "
+                              "convertir %1")
+            .arg(QDir::cleanPath(starter));
     const QString folder = QFileInfo(location.path).path();
     if (!QDir().mkpath(folder))
         return QStringLiteral("Impossible de créer le dossier %1.").arg(folder);

@@ -23,6 +23,9 @@ struct WordFileLocation {
     bool perUser = false;
     // Where a starter file is looked for, in order, when the file is missing.
     QStringList starters;
+    // Among them, the list beside a program whose folder cannot be written:
+    // the user's own list, not one installed with the program.
+    QString ownList;
 };
 
 // The rule, for a program in `program` and a user whose generic data folder
@@ -31,8 +34,15 @@ WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& use
 
 // Makes sure the word file exists: when it is missing, creates it whole from
 // the first starter file found. Returns the empty text when the file is
-// there, else why there is none.
+// there, else why there is none. The user's own list, when it is an Access
+// file, is not converted here: only once the user has said yes to it
+// (OwnAccessList).
 QString EnsureWordFile(const WordFileLocation& location);
+
+// The user's own list (`ownList`) when the word file is missing, that list
+// is the starter it would be made from, and it is an Access file; else the
+// empty text.
+QString OwnAccessList(const WordFileLocation& location);
 
 // Creates `target` from the starter file `starter`. The one place where a
 // starter file becomes a user's word file: a word file is copied, an Access

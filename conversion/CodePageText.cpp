@@ -1,0 +1,67 @@
+#include "CodePageText.h"
+
+#include <cerrno>
+
+namespace {
+
+const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+
+iconv_t Open(int codePage) { return iconv_open("UTF-16LE", ("CP" + QByteArray::number(codePage)).constData()); }
+
+QChar Undefined(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? QChar(char16_t(byte)) : QChar(char16_t(0xF700 + byte));
+}
+
+}  // namespace
+
+CodePageText::CodePageText(int codePage) : convert_(kNone)
+{
+    if (codePage > 0 && (convert_ = Open(codePage)) != kNone) {
+        codePage_ = codePage;
+        return;
+    }
+    convert_ = Open(1252);
+}
+
+CodePageText::~CodePageText()
+{
+    if (convert_ != kNone)
+        iconv_close(convert_);
+}
+
+QString CodePageText::Decode(const QByteArray& bytes) const
+{
+    if (convert_ == kNone)
+        return QString::fromLatin1(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    iconv(convert_, nullptr, nullptr, nullptr, nullptr);
+    char16_t units[256];
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    for (bool flushed = false; !flushed;) {
+        char* out = reinterpret_cast<char*>(units);
+        size_t outLeft = sizeof units;
+        // Once the input is used up, a last call hands what a code page
+        // that composes characters still holds.
+        const bool last = inLeft == 0;
+        const size_t done =
+            last ? iconv(convert_, nullptr, nullptr, &out, &outLeft) : iconv(convert_, &in, &inLeft, &out, &outLeft);
+        const int error = done == static_cast<size_t>(-1) ? errno : 0;
+        text.append(reinterpret_cast<const QChar*>(units),
+                    static_cast<qsizetype>((sizeof units - outLeft) / sizeof(char16_t)));
+        if (error == E2BIG)
+            continue;
+        if ((error == EILSEQ || error == EINVAL) && inLeft > 0) {
+            // A byte with no character, or the first of a pair cut short.
+            text.append(Undefined(static_cast<unsigned char>(*in)));
+            ++in;
+            --inLeft;
+            iconv(convert_, nullptr, nullptr, nullptr, nullptr);
+            continue;
+        }
+        flushed = last || error != 0;
+    }
+    return text;
+}
