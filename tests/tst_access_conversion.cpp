@@ -33,14 +33,6 @@ namespace {
 const QString kBreak = QStringLiteral("\r\n");
 const QString kUnchanged = QStringLiteral("\r\n\r\nLe fichier Access n'a pas été modifié.");
 
-// A text as read: the word joiners that keep names whole taken out, and
-// the no-break spaces written "_" (before « : » and in numbers) and the
-// narrow ones "~" (before « ; ? ! »).
-QString Shown(QString text)
-{
-    return text.remove(QChar(u'\u2060')).replace(QChar(u'\u00A0'), u'_').replace(QChar(u'\u202F'), u'~');
-}
-
 QStringList Described(const std::vector<SelectedWord>& words)
 {
     QStringList lines;

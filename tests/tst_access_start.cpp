@@ -24,13 +24,6 @@
 
 namespace {
 
-// A text as read: the word joiners that keep names whole taken out, and
-// the no-break spaces written "_" and the narrow ones "~".
-QString Shown(QString text)
-{
-    return text.remove(QChar(u'\u2060')).replace(QChar(u'\u00A0'), u'_').replace(QChar(u'\u202F'), u'~');
-}
-
 const QString kQuestion = QStringLiteral(
     "Le fichier BD.mdb est une liste de mots faite avec Microsoft Access.\r\n\r\n"
     "Tamberlune peut copier ses mots dans un nouveau fichier BD.mdb à son propre format. Le fichier Access "

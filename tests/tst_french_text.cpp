@@ -93,6 +93,7 @@ private slots:
         QTest::newRow("backup name") << QStringLiteral("/tmp/x/BD.mdb.sauvegarde-12");
         QTest::newRow("accents and a pair") << QStringLiteral("/données/e\u0301té 😀/BD.mdb");
         QTest::newRow("system form") << QStringLiteral("C:\\Mes mots\\BD.mdb");
+        QTest::newRow("spaces at both ends") << QStringLiteral(" a b ");
         QTest::newRow("empty") << QString();
     }
     void wholeName()
@@ -109,6 +110,8 @@ private slots:
                 QVERIFY(!whole.at(i).isHighSurrogate());
         }
         QVERIFY(!whole.contains(QStringLiteral("e\u2060\u0301")));
+        // The toolkit breaks at any ordinary space.
+        QVERIFY(!whole.contains(QLatin1Char(' ')));
     }
 };
 

@@ -83,6 +83,14 @@ QString Punctuated(const QString& text)
     return out;
 }
 
+namespace {
+
+// A space of a name, as WholeName writes it: the toolkit breaks a line at
+// any ordinary space, whatever its neighbours.
+const QString kNameSpace = QString(QChar(WordJoiner)) + QChar(NoBreakSpace) + QChar(WordJoiner);
+
+}  // namespace
+
 QString WholeName(const QString& path)
 {
     QString out;
@@ -93,14 +101,21 @@ QString WholeName(const QString& path)
         qsizetype end = characters.toNextBoundary();
         if (end <= start)
             end = path.size();
-        if (start > 0 && out.back() != u'/' && out.back() != u'\\')
-            out.append(QChar(WordJoiner));
-        out.append(QStringView(path).mid(start, end - start));
+        const QStringView character = QStringView(path).mid(start, end - start);
+        if (character == u" ") {
+            if (!out.isEmpty() && out.back() == QChar(WordJoiner))
+                out.chop(1);
+            out += kNameSpace;
+        } else {
+            if (start > 0 && out.back() != u'/' && out.back() != u'\\' && out.back() != QChar(WordJoiner))
+                out.append(QChar(WordJoiner));
+            out.append(character);
+        }
         start = end;
     }
     return out;
 }
 
-QString WithoutJoiners(QString text) { return text.remove(QChar(WordJoiner)); }
+QString WithoutJoiners(QString text) { return text.replace(kNameSpace, QStringLiteral(" ")).remove(QChar(WordJoiner)); }
 
 }  // namespace FrenchText

@@ -33,10 +33,12 @@ QString Punctuated(const QString& text);
 // a path of the system's own form, '\\'), never at a space, a dot or a
 // hyphen inside it: a word joiner goes between each two of its other
 // characters (a letter with its accents, or a pair of surrogates, is one
-// character). Nothing of it is shown.
+// character), and each space becomes a no-break space between two joiners.
+// It looks the same.
 QString WholeName(const QString& path);
 
-// The text without the word joiners of WholeName, for a terminal.
+// The text with the names of WholeName as they were (for a terminal, or
+// the clipboard).
 QString WithoutJoiners(QString text);
 
 }  // namespace FrenchText

@@ -109,3 +109,12 @@ QStringList WordListRows()
             QStringLiteral("9|Mange|3|1"),       QStringLiteral("10|Hésite|3|1"),
             QStringLiteral("11|Ça|3|1")};
 }
+
+QString Shown(QString text)
+{
+    const QChar joiner(u'\u2060');
+    return text.replace(QString(joiner) + QChar(u'\u00A0') + joiner, QStringLiteral(" "))
+        .remove(joiner)
+        .replace(QChar(u'\u00A0'), u'_')
+        .replace(QChar(u'\u202F'), u'~');
+}

@@ -41,5 +41,9 @@ QStringList Described(const std::vector<StoredRow>& rows);
 QStringList WordListRows();
 // The rows of tblMots in access2000_3000_words.mdb, described so.
 QStringList ThreeThousandWordRows();
+// A text of the conversion as the user reads it: its names as they are
+// (without the joiners that keep them whole), the no-break spaces written
+// "_" (before « : » and in numbers) and the narrow ones "~" (before « ; ? ! »).
+QString Shown(QString text);
 // The statements that made the tables and indexes, sorted.
 QStringList LayoutOf(const QString& path);
