@@ -127,6 +127,7 @@ QString ConversionSummary(const ConversionReport& report)
 QString ConversionProblem(const ConversionReport& report)
 {
     const QString access = AccessName(report);
+    const QString theFile = QStringLiteral("Le fichier Access ") + access;
     const QString folder = Path(report.folder);
     QString text;
     switch (report.outcome) {
@@ -137,16 +138,15 @@ QString ConversionProblem(const ConversionReport& report)
         text = QStringLiteral("Le fichier ") + access + QStringLiteral(" n'est pas un fichier Access.");
         break;
     case ConversionOutcome::Damaged:
-        text = QStringLiteral("Le fichier Access ") + access
-            + QStringLiteral(" est abîmé : ses mots ne peuvent pas être lus.");
+        text = theFile + QStringLiteral(" est abîmé : ses mots ne peuvent pas être lus.");
         break;
     case ConversionOutcome::PasswordProtected:
-        text = QStringLiteral("Le fichier Access ") + access
+        text = theFile
             + QStringLiteral(" est protégé par un mot de passe : Tamberlune ne lit pas les listes protégées. "
                              "Retirez-lui son mot de passe dans Microsoft Access, puis recommencez.");
         break;
     case ConversionOutcome::NoWordTable:
-        text = QStringLiteral("Le fichier Access ") + access
+        text = theFile
             + QStringLiteral(" ne contient pas de table « tblMots » : ce n'est pas une liste de mots de Tamberlune.")
             + kBreak + TableList(report.tables);
         break;
@@ -156,13 +156,12 @@ QString ConversionProblem(const ConversionReport& report)
             + QStringLiteral(" : ses mots ne peuvent pas être copiés.");
         break;
     case ConversionOutcome::NoWords:
-        text = QStringLiteral("Le fichier Access ") + access
+        text = theFile
             + QStringLiteral(" ne contient aucun mot à copier : sa table « tblMots » n'a ni nom, ni adjectif, ni "
                              "verbe (types 1, 2 et 3). Une liste sans mot ne servirait à rien.");
         break;
     case ConversionOutcome::TooManyWords:
-        text = QStringLiteral("Le fichier Access ") + access
-            + QStringLiteral(" contient plus de mots que Tamberlune ne peut en numéroter (")
+        text = theFile + QStringLiteral(" contient plus de mots que Tamberlune ne peut en numéroter (")
             + FrenchText::Number(kHighestKey) + QStringLiteral(").");
         break;
     case ConversionOutcome::TargetExists:

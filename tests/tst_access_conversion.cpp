@@ -138,6 +138,20 @@ void Write(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// Zeroes the page `damage` of the file, or with -n cuts it after n bytes;
+// 0 leaves it whole.
+void Damage(const QString& path, int damage)
+{
+    if (damage == 0)
+        return;
+    QByteArray bytes = BytesOf(path);
+    if (damage < 0)
+        bytes.truncate(-damage);
+    else
+        bytes.replace(damage * 4096, 4096, QByteArray(4096, '\0'));
+    Write(path, bytes);
+}
+
 }  // namespace
 
 class AccessConversionTest : public QObject {
@@ -667,14 +681,7 @@ private slots:
 
         const AccessFolder folder;
         const QString db = folder.Place(fixture);
-        if (damage != 0) {
-            QByteArray bytes = BytesOf(db);
-            if (damage < 0)
-                bytes.truncate(-damage);
-            else
-                bytes.replace(damage * 4096, 4096, QByteArray(4096, '\0'));
-            Write(db, bytes);
-        }
+        Damage(db, damage);
         const auto before = folder.Snapshot();
         ConversionReport report;
         QVERIFY(!ConvertInPlace(db, report));
@@ -698,12 +705,7 @@ private slots:
         QFETCH(int, damage);
         const AccessFolder folder;
         const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
-        QByteArray bytes = BytesOf(db);
-        if (damage < 0)
-            bytes.truncate(-damage);
-        else
-            bytes.replace(damage * 4096, 4096, QByteArray(4096, '\0'));
-        Write(db, bytes);
+        Damage(db, damage);
 
         const QString caught = folder.PathOf(QStringLiteral("sortie.txt"));
         std::fflush(stdout);
