@@ -46,7 +46,8 @@ bool SetTextCodePages(MdbHandle* mdb)
     return mdb->iconv_in != reinterpret_cast<iconv_t>(-1) && mdb->iconv_out != reinterpret_cast<iconv_t>(-1);
 }
 
-// A text as the library gives it, in UTF-8.
+// Text as the library gives it (UTF-8), made the program's own: Jet 4
+// text as it is, Access 97 text decoded in the file's code page.
 class TextReader {
 public:
     TextReader(bool jet3, int codePage) : jet3_(jet3), codePage_(jet3 ? codePage : 0) {}
@@ -64,17 +65,22 @@ private:
     CodePageText codePage_;
 };
 
-// The text of a whole number: digits, or a decimal or exponent form whose
-// value is whole ("12", "12.0", "3e+09"), as a key may come from a decimal
-// column.
 bool WholeNumber(const QString& text, qint64& value)
 {
-    const QString trimmed = text.trimmed();
     bool ok = false;
-    value = trimmed.toLongLong(&ok);
-    if (ok)
+    value = text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+// A key: a whole number in digits, or in a decimal or exponent form whose
+// value is whole ("12.0", "3e+09"), as a key may come from a decimal
+// column.
+bool WholeKey(const QString& text, qint64& value)
+{
+    if (WholeNumber(text, value))
         return true;
-    const double decimal = trimmed.toDouble(&ok);
+    bool ok = false;
+    const double decimal = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(decimal) || std::floor(decimal) != decimal || std::fabs(decimal) >= 9e18)
         return false;
     value = static_cast<qint64>(decimal);
@@ -191,7 +197,7 @@ AccessWordTable ReadWithLibrary(const QString& path)
             return Damaged(result);
         AccessRow row;
         if (id.number != 0)
-            row.hasId = id.length > 0 && WholeNumber(text(id.buffer.data(), id.length), row.id);
+            row.hasId = id.length > 0 && WholeKey(text(id.buffer.data(), id.length), row.id);
         row.mot = text(mot.buffer.data(), mot.length);
         row.hasType = idType.length > 0 && WholeNumber(text(idType.buffer.data(), idType.length), row.idType);
         if (disponible.number != 0)
