@@ -134,6 +134,14 @@ private slots:
         QTest::newRow("list of no word") << QStringList{"remplacer", "@empty"} << "" << int(ExitBadList) << "aucun mot";
         QTest::newRow("export over the word file")
             << QStringList{"exporter", "@wordfile"} << "" << int(ExitCannotWrite) << "est un fichier de mots";
+        QTest::newRow("export beneath a file")
+            << QStringList{"exporter", "@beneath a file"} << "" << int(ExitCannotWrite) << "n'est pas un dossier";
+        QTest::newRow("export under a name with no room beside it")
+            << QStringList{"exporter", "@longest name"} << "" << int(ExitCannotWrite)
+            << "impossible d'écrire dans le dossier";
+        QTest::newRow("export into a folder that may not be searched")
+            << QStringList{"exporter", "@in a closed folder"} << "read-only closed folder" << int(ExitCannotWrite)
+            << "accès refusé";
         QTest::newRow("export over a kept Access file") << QStringList{"exporter", "@kept"} << "kept Access file"
                                                         << int(ExitCannotWrite) << "est un fichier de mots";
         QTest::newRow("word file not a word file")
@@ -206,6 +214,12 @@ private slots:
                 argument = AccessFixturePath(QStringLiteral("access2000_password.mdb"));
             else if (argument == QLatin1String("@other types"))
                 argument = AccessFixturePath(QStringLiteral("access2000_other_types_only.mdb"));
+            else if (argument == QLatin1String("@beneath a file"))
+                argument = list + QStringLiteral("/sortie.txt");
+            else if (argument == QLatin1String("@longest name"))
+                argument = dir_.filePath(QString(251, QLatin1Char('s')) + QStringLiteral(".txt"));
+            else if (argument == QLatin1String("@in a closed folder"))
+                argument = dir_.filePath(QStringLiteral("fermé/sortie.txt"));
             else if (argument == QLatin1String("@folder"))
                 argument = dir_.path();
             else if (argument == QLatin1String("@read-only text"))
@@ -236,18 +250,30 @@ private slots:
             QVERIFY(QFile::setPermissions(location_.path, QFile::ReadOwner));
         if (setUp == QLatin1String("read-only folder"))
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const QString closed = dir_.filePath(QStringLiteral("fermé"));
+        if (setUp == QLatin1String("read-only closed folder")) {
+            QVERIFY(QDir().mkpath(closed));
+            QVERIFY(QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner));
+        }
         const QByteArray start = Content(location_.path);
         const QStringList entries = Entries();
 
         const Run run = Tool(location_, arguments);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(location_.path, QFile::ReadOwner | QFile::WriteOwner);
+        if (setUp == QLatin1String("read-only closed folder")) {
+            QVERIFY(QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QCOMPARE(QDir(closed).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+            QVERIFY(QDir(closed).removeRecursively());
+        }
         QCOMPARE(run.code, code);
         QVERIFY2(run.err.contains(said), qPrintable(run.err));
         QVERIFY2(run.err.startsWith(QStringLiteral("tamberlune-mots : ")), qPrintable(run.err));
         QCOMPARE(Content(location_.path), start);
         QCOMPARE(Entries(), entries);
         QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("sortie.txt"))));
+        QCOMPARE(QDir(dir_.path()).entryList(QStringList{QStringLiteral("sss*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
         if (setUp == QLatin1String("read-only text"))
             QCOMPARE(Content(readOnlyText), QByteArrayLiteral("mes mots\n"));
         if (setUp == QLatin1String("kept Access file")) {

@@ -26,7 +26,7 @@ bool FlushFolderOf(const QString& path, QString* error)
         || Fail(error, QStringLiteral("Impossible d'enregistrer le dossier %1").arg(folder), errno);
 }
 
-// Copies the bytes of `source` into a new file `built` and syncs it.
+// Copies the bytes of `source` into a new file `built` and flushes it.
 bool CopyBytes(const QString& source, const QString& built, QString* error)
 {
     Platform::File in;
@@ -75,7 +75,11 @@ QString TemporaryNameBeside(const QString& target)
                                  .filePath(QStringLiteral(".%1.%2.tmp")
                                                .arg(info.fileName())
                                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        if (!Platform::NameTaken(name) && errno == ENOENT)
+        // A name that cannot even be asked about (a file on the way, a
+        // name too long, a folder that may not be searched) is handed on:
+        // creating it then fails and says why, where asking again would
+        // never end.
+        if (!Platform::NameTaken(name))
             return name;
     }
 }
@@ -123,11 +127,11 @@ bool MoveIntoPlace(const QString& built, const QString& target, QString* error)
     Platform::File file;
     if (!file.Open(built, Platform::File::Mode::Read))
         return Fail(error, QStringLiteral("Impossible de lire %1").arg(built), errno);
-    const bool synced = file.Flush();
-    const int syncError = errno;
+    const bool flushed = file.Flush();
+    const int flushError = errno;
     file.Close();
-    if (!synced)
-        return Fail(error, QStringLiteral("Impossible d'enregistrer %1").arg(built), syncError);
+    if (!flushed)
+        return Fail(error, QStringLiteral("Impossible d'enregistrer %1").arg(built), flushError);
     if (!Platform::ReplaceInOneStep(built, target))
         return Fail(error, QStringLiteral("Impossible de remplacer %1").arg(target), errno);
     return FlushFolderOf(target, error);
