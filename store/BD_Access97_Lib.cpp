@@ -3,7 +3,7 @@
 #include "AdoError.h"
 #include "Connection.h"
 #include "Prompter.h"
-#include "WordFileLocation.h"
+#include "StartFailure.h"
 
 #include <algorithm>
 #include <chrono>

@@ -12,6 +12,7 @@
 #include "Files.h"
 #include "Places.h"
 #include "ScriptedPrompter.h"
+#include "StartFailure.h"
 #include "StartWordFile.h"
 #include "TempDatabase.h"
 #include "WordFileLocation.h"

@@ -3,6 +3,7 @@
 #include "FileProbe.h"
 #include "Places.h"
 #include "Prompter.h"
+#include "StartFailure.h"
 #include "WordFileLocation.h"
 #include "WordFileLock.h"
 

@@ -116,8 +116,3 @@ bool CreateFromStarter(const QString& starter, const QString& target, QString* e
 }
 
 void SetAccessStarterConverter(AccessStarterConverter converter) { accessConverter = converter; }
-
-QString StartFailureText(const QString& path, const QString& reason)
-{
-    return QStringLiteral("Impossible d'ouvrir la base de données: ") + path + QStringLiteral("\r\n\r\n") + reason;
-}

@@ -57,7 +57,3 @@ bool CreateFromStarter(const QString& starter, const QString& target, QString* e
 // file of the program's own kind.
 using AccessStarterConverter = bool (*)(const QString& starter, const QString& target, QString* error);
 void SetAccessStarterConverter(AccessStarterConverter converter);
-
-// The start failure text: "Impossible d'ouvrir la base de données: ", the
-// path, two line breaks and the reason.
-QString StartFailureText(const QString& path, const QString& reason);

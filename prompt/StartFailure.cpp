@@ -1,0 +1,6 @@
+#include "StartFailure.h"
+
+QString StartFailureText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Impossible d'ouvrir la base de données: ") + path + QStringLiteral("\r\n\r\n") + reason;
+}

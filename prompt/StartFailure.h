@@ -1,0 +1,10 @@
+#pragma once
+// The text of the box that ends a start which found no word file to open:
+// shared by the start of the word file and by the opening of the
+// connection, which both end the program with it.
+
+#include <QString>
+
+// "Impossible d'ouvrir la base de données: ", the path, two line breaks and
+// the reason.
+QString StartFailureText(const QString& path, const QString& reason);
