@@ -5,7 +5,7 @@
 #include <QString>
 
 // Makes `target`, which does not exist yet, from the Access file `starter`:
-// written under a temporary name in the same folder, synced, then given its
+// written under a temporary name in the same folder, flushed, then given its
 // name only if that is still free. True also when another process made
 // `target` meanwhile. On failure nothing is left, and `error` says why.
 bool StarterFromAccess(const QString& starter, const QString& target, QString* error);

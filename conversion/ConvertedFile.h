@@ -1,7 +1,7 @@
 #pragma once
 // Writing the selected words into a new word file of the program's own
 // kind: its usual table and indexes, the words with their keys, the whole
-// in one transaction with a rollback journal, synced to the disk.
+// in one transaction with a rollback journal, flushed to the disk.
 
 #include "WordSelection.h"
 

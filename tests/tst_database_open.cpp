@@ -1,4 +1,4 @@
-// Opening the word database: the provider fallback, the failure box and the
+// Opening the word file: the provider fallback, the failure box and the
 // end of the program, and what each kind of file gives.
 
 #include "AdoError.h"

@@ -58,6 +58,6 @@ private:
     QAction* mnuGestionBD = nullptr;
 };
 
-// The full path of the database file in a directory, joined with the
+// The full path of the word file in a directory, joined with the
 // platform's own separator.
 QString DatabasePath(const QString& directory);
