@@ -142,10 +142,13 @@ public:
     };
     Locked LockRange(qint64 offset, qint64 length, Lock lock);
 
-    // Whether `lock` could be taken now (Taken), without taking it and
-    // without disturbing locks held. On Busy, `holder` (when given) is the process
-    // id of one that holds a lock in the way, or 0 where the system cannot
-    // tell (OFD locks on Linux do not name their owner).
+    // Whether `lock` could be taken now (Taken), without keeping it and
+    // without disturbing locks held. Where the system cannot ask, the lock
+    // is taken and given back at once: another process trying for it in
+    // that moment is told Busy, as it would be by a holder. On Busy,
+    // `holder` (when given) is the process id of one that holds a lock in
+    // the way, or 0 where the system cannot tell (OFD locks on Linux do not
+    // name their owner).
     Locked TestRange(qint64 offset, qint64 length, Lock lock, qint64* holder = nullptr) const;
 
 private:
