@@ -29,8 +29,9 @@ double StartToWindow(xcb_connection_t* x, const char* program)
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        // Their messages are not the measurement's.
-        freopen("/dev/null", "w", stderr);
+        // Their messages are not the measurement's (without /dev/null,
+        // they go where they would have gone).
+        [[maybe_unused]] const FILE* quiet = std::freopen("/dev/null", "w", stderr);
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }

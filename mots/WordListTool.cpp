@@ -49,6 +49,10 @@ QString Usage()
                           "  convertir FICHIER   remplace la liste par les mots d'un fichier Access (.mdb),\n"
                           "                      qui n'est que lu ; l'ancienne liste est gardée de même\n"
                           "\n"
+                          "Options :\n"
+                          "  --aide, --help, -h  affiche cette aide\n"
+                          "  --version           affiche la version de l'outil\n"
+                          "\n"
                           "« - » comme FICHIER désigne l'entrée ou la sortie standard.\n"
                           "Tamberlune doit être fermé (sauf pour « chemin »).\n");
 }

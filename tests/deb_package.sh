@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as a user meets it:
-#  - cpack makes tamberlune_1.00_amd64.deb, and lintian finds nothing;
+#  - cpack makes tamberlune_1.00_amd64.deb, and lintian finds nothing, not
+#    even at its pedantic and informational levels; both programs are built
+#    with Debian's hardening (fortified functions, stack protector, relro,
+#    bindnow) and carry no compiler notes (.comment);
 #  - unpacked into a staging root, nothing of it is writable by a user;
 #  - run there by an ordinary user in a real X server (Xvfb), Générer works
 #    and an added word lands in that user's own file ($XDG_DATA_HOME); the
@@ -34,14 +37,26 @@ echo "Depends: $depends"
 for needed in libqt6widgets6 qt6-translations-l10n libsqlite3-0 libmdb3; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed"
 done
-if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
-  cat "$work/lintian.log" >&2
-  fail "lintian has errors or warnings, or could not check the package"
+if ! lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>"$work/lintian.err" \
+  || [[ -s "$work/lintian.log" ]]; then
+  cat "$work/lintian.log" "$work/lintian.err" >&2
+  fail "lintian -I --pedantic has something to say, or could not check the package"
 fi
-echo "lintian: clean"
+echo "lintian -I --pedantic: clean"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+for program in tamberlune tamberlune-mots; do
+  # (Read whole first: grep -q would end the pipe before readelf.)
+  elf="$(readelf -d -lW -SW --dyn-syms "$root/usr/bin/$program")"
+  grep -q 'FLAGS.*BIND_NOW' <<<"$elf" || fail "$program is not bound at start (bindnow)"
+  grep -q 'GNU_RELRO' <<<"$elf" || fail "$program has no read-only relocations (relro)"
+  grep -q ' __stack_chk_fail@' <<<"$elf" || fail "$program has no stack protector"
+  grep -Eq ' __[a-z]+_chk@' <<<"$elf" || fail "$program uses no fortified function"
+  ! grep -q ' \.comment ' <<<"$elf" || fail "$program keeps its .comment section"
+done
+echo "hardened, and without .comment"
+
 [[ -x "$root/usr/bin/tamberlune" && -x "$root/usr/bin/tamberlune-mots" ]] || fail "programs missing"
 [[ -f "$root/usr/share/tamberlune/depart/BD.mdb" ]] || fail "starter list missing"
 [[ -z "$(find "$root/usr/bin" -name 'BD.mdb*')" ]] || fail "a word file in the binaries folder"
