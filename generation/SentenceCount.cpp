@@ -1,5 +1,7 @@
 #include "SentenceCount.h"
 
+#include "FrenchText.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -8,9 +10,12 @@ CountTextError::CountTextError() : std::runtime_error("count text is not a usabl
 
 QString CountTextError::UserText()
 {
-    return QStringLiteral("Le nombre de phrases à générer n'est pas valide.\r\n\r\n"
-                          "Tapez un nombre entier de 0 à %1, par exemple 2.")
-        .arg(kLargestSentenceCount);
+    // Every count the box accepts, the negative ones too, which give no
+    // sentence and no box.
+    return FrenchText::Punctuated(QStringLiteral("Le nombre de phrases à générer n'est pas valide.\r\n\r\n"
+                                                 "Tapez un nombre jusqu'à %1, par exemple 2 ; 0 ou un nombre "
+                                                 "négatif, jusqu'à %2, ne donne aucune phrase."))
+        .arg(FrenchText::Number(kLargestSentenceCount), FrenchText::Number(kSmallestSentenceCount));
 }
 
 namespace {
@@ -41,7 +46,7 @@ qint16 ReadSentenceCount(const QString& countText)
     if (!std::isfinite(value))
         throw CountTextError();
     const double whole = std::floor(value);
-    if (whole < -32768.0 || whole > kLargestSentenceCount)
+    if (whole < kSmallestSentenceCount || whole > kLargestSentenceCount)
         throw CountTextError();
     return static_cast<qint16>(whole);
 }

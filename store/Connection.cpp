@@ -3,6 +3,7 @@
 #include "ConnectionString.h"
 #include "EngineErrors.h"
 #include "FileProbe.h"
+#include "FrenchText.h"
 #include "StatementActivity.h"
 
 #include <sqlite3.h>
@@ -327,7 +328,8 @@ void Connection::CheckFile()
 void Connection::Close()
 {
     if (!db_)
-        Raise(adErrObjectClosed, ConnectionSource(), QStringLiteral("Opération impossible : la connexion est fermée."));
+        Raise(adErrObjectClosed, ConnectionSource(),
+              FrenchText::Punctuated(QStringLiteral("Opération impossible : la connexion est fermée.")));
     RollbackTransaction();
     cache_->Clear();
     guard_.Detach();

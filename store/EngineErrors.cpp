@@ -1,6 +1,7 @@
 #include "EngineErrors.h"
 
 #include "Files.h"
+#include "FrenchText.h"
 
 #include <sqlite3.h>
 
@@ -19,23 +20,27 @@ QString Describe(ErrorKind kind, const QString& detail)
         return QStringLiteral("Ce chemin désigne un tube, une socket ou un périphérique, "
                               "pas un fichier de base de données.");
     case ErrorKind::Unreadable:
-        return QStringLiteral("Accès refusé : vous n'avez pas le droit de lire ce fichier.");
+        return FrenchText::Punctuated(QStringLiteral("Accès refusé : vous n'avez pas le droit de lire ce fichier."));
     case ErrorKind::PathTooLong:
-        return QStringLiteral("Le chemin du fichier de base de données est trop long pour le moteur de base de "
-                              "données : placez le programme dans un dossier au chemin plus court.");
+        return FrenchText::Punctuated(
+            QStringLiteral("Le chemin du fichier de base de données est trop long pour le moteur de base de "
+                           "données : placez le programme dans un dossier au chemin plus court."));
     case ErrorKind::NotADatabase:
         return QStringLiteral("Ce fichier n'est pas une base de données.");
     case ErrorKind::AccessFile:
         return QStringLiteral("Ce fichier est une base de données Access (Jet), que ce programme ne sait pas ouvrir.");
     case ErrorKind::ProviderNotFound:
-        return QStringLiteral("Le fournisseur « %1 » est introuvable.").arg(detail);
+        return FrenchText::Punctuated(QStringLiteral("Le fournisseur « %1 » est introuvable.")).arg(detail);
     case ErrorKind::Busy:
-        return QStringLiteral("La base de données est occupée par un autre programme ; réessayez dans un instant.");
+        return FrenchText::Punctuated(
+            QStringLiteral("La base de données est occupée par un autre programme ; réessayez dans un instant."));
     case ErrorKind::ReadOnly:
-        return QStringLiteral("La base de données est en lecture seule : impossible d'y écrire.");
+        return FrenchText::Punctuated(
+            QStringLiteral("La base de données est en lecture seule : impossible d'y écrire."));
     case ErrorKind::ReadOnlyFolder:
-        return QStringLiteral("Impossible d'écrire dans le dossier « %1 » : la base de données ne peut pas y être "
-                              "modifiée, car son journal ne peut pas y être créé.")
+        return FrenchText::Punctuated(
+                   QStringLiteral("Impossible d'écrire dans le dossier « %1 » : la base de données ne peut pas y être "
+                                  "modifiée, car son journal ne peut pas y être créé."))
             .arg(detail);
     case ErrorKind::FileGone:
         return QStringLiteral("Le fichier de base de données a été supprimé, déplacé ou remplacé "
@@ -43,7 +48,8 @@ QString Describe(ErrorKind kind, const QString& detail)
     case ErrorKind::Damaged:
         return QStringLiteral("La base de données est endommagée.");
     case ErrorKind::DiskFull:
-        return QStringLiteral("Le disque est plein : impossible d'écrire dans la base de données.");
+        return FrenchText::Punctuated(
+            QStringLiteral("Le disque est plein : impossible d'écrire dans la base de données."));
     case ErrorKind::InputOutput:
         return QStringLiteral("Erreur de lecture ou d'écriture du fichier de base de données.");
     case ErrorKind::OutOfMemory:
@@ -51,22 +57,26 @@ QString Describe(ErrorKind kind, const QString& detail)
     case ErrorKind::TooBig:
         return QStringLiteral("Le texte est trop long pour la base de données.");
     case ErrorKind::MissingTable:
-        return QStringLiteral("La table « %1 » est absente de la base de données.").arg(detail);
+        return FrenchText::Punctuated(QStringLiteral("La table « %1 » est absente de la base de données.")).arg(detail);
     case ErrorKind::MissingColumn:
-        return QStringLiteral("La colonne « %1 » est absente de la table.").arg(detail);
+        return FrenchText::Punctuated(QStringLiteral("La colonne « %1 » est absente de la table.")).arg(detail);
     case ErrorKind::Duplicate:
         return QStringLiteral("Ce mot est déjà enregistré avec ce type.");
     case ErrorKind::Layout:
         if (detail.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("La colonne « ID » de la table tblMots doit être une clé entière que la base de "
-                                  "données numérote elle-même (ID INTEGER PRIMARY KEY).");
+            return FrenchText::Punctuated(
+                QStringLiteral("La colonne « ID » de la table tblMots doit être une clé entière que la base de "
+                               "données numérote elle-même (ID INTEGER PRIMARY KEY)."));
         if (detail.compare(QLatin1String("IDType"), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("La colonne « IDType » de la table tblMots doit contenir des nombres entiers "
-                                  "(1, 2 ou 3).");
+            return FrenchText::Punctuated(
+                QStringLiteral("La colonne « IDType » de la table tblMots doit contenir des nombres entiers "
+                               "(1, 2 ou 3)."));
         if (detail.compare(QLatin1String("Mot"), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("La colonne « Mot » de la table tblMots doit contenir du texte.");
-        return QStringLiteral("La colonne « %1 » de la table tblMots doit avoir une valeur par défaut : le "
-                              "programme ne la donne pas quand il ajoute un mot.")
+            return FrenchText::Punctuated(
+                QStringLiteral("La colonne « Mot » de la table tblMots doit contenir du texte."));
+        return FrenchText::Punctuated(
+                   QStringLiteral("La colonne « %1 » de la table tblMots doit avoir une valeur par défaut : le "
+                                  "programme ne la donne pas quand il ajoute un mot."))
             .arg(detail);
     case ErrorKind::None:
     case ErrorKind::Usage:

@@ -2,6 +2,7 @@
 
 #include "AdoError.h"
 #include "Connection.h"
+#include "FrenchText.h"
 
 #include <cmath>
 #include <limits>
@@ -64,10 +65,11 @@ Value Field::Value() const
 {
     if (!owner_->open_)
         Raise(adErrObjectClosed, FieldSource(),
-              QStringLiteral("Opération impossible : le jeu d'enregistrements est fermé."));
+              FrenchText::Punctuated(QStringLiteral("Opération impossible : le jeu d'enregistrements est fermé.")));
     if (owner_->Eof())
         Raise(adErrNoCurrentRecord, FieldSource(),
-              QStringLiteral("Aucun enregistrement courant : la fin du jeu d'enregistrements est atteinte."));
+              FrenchText::Punctuated(
+                  QStringLiteral("Aucun enregistrement courant : la fin du jeu d'enregistrements est atteinte.")));
     return owner_->CellValue(column_);
 }
 
@@ -83,7 +85,8 @@ Field FieldCollection::Item(const QString& name) const
         if (owner_->rows_.names.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return Field(owner_, i);
     }
-    Raise(adErrItemNotFound, FieldSource(), QStringLiteral("Le champ « %1 » n'existe pas dans le résultat.").arg(name));
+    Raise(adErrItemNotFound, FieldSource(),
+          FrenchText::Punctuated(QStringLiteral("Le champ « %1 » n'existe pas dans le résultat.")).arg(name));
 }
 
 int FieldCollection::Count() const
@@ -176,7 +179,7 @@ void Recordset::RequireOpen() const
 {
     if (!open_)
         Raise(adErrObjectClosed, RecordsetSource(),
-              QStringLiteral("Opération impossible : le jeu d'enregistrements est fermé."));
+              FrenchText::Punctuated(QStringLiteral("Opération impossible : le jeu d'enregistrements est fermé.")));
 }
 
 int Recordset::RecordCount() const
@@ -196,7 +199,8 @@ void Recordset::MoveNext()
     RequireOpen();
     if (position_ >= rows_.rows)
         Raise(adErrNoCurrentRecord, RecordsetSource(),
-              QStringLiteral("Aucun enregistrement suivant : la fin du jeu d'enregistrements est atteinte."));
+              FrenchText::Punctuated(
+                  QStringLiteral("Aucun enregistrement suivant : la fin du jeu d'enregistrements est atteinte.")));
     ++position_;
 }
 

@@ -5,6 +5,7 @@
 #include "BD_Access97_Lib.h"
 #include "EngineErrors.h"
 #include "ScriptedPrompter.h"
+#include "SentenceCount.h"
 #include "StatementActivity.h"
 #include "StatementLog.h"
 #include "TabWalk.h"
@@ -213,9 +214,7 @@ private slots:
         QCOMPARE(prompter_->Boxes().size(), 1);
         QCOMPARE(prompter_->Boxes()[0].title, QStringLiteral("Erreur"));
         QCOMPARE(prompter_->Boxes()[0].flags, 48);
-        QCOMPARE(prompter_->Boxes()[0].text,
-                 QStringLiteral("Le nombre de phrases à générer n'est pas valide.\r\n\r\n"
-                                "Tapez un nombre entier de 0 à 32766, par exemple 2."));
+        QCOMPARE(prompter_->Boxes()[0].text, CountTextError::UserText());
         QCOMPARE(Sentences()->toPlainText(), QString());
         // The program goes on.
         Count()->setText(QStringLiteral("1"));
@@ -423,7 +422,7 @@ private slots:
         QVERIFY(modal);
         QVERIFY(repaintsMeanwhile > 0);
         QCOMPARE(label, QStringLiteral("Génération des phrases…"));
-        QVERIFY2(QRegularExpression(QStringLiteral("^([01] phrase|([2-9]|[1-4][0-9]) phrases) sur 40$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^([01]\u00A0phrase|([2-9]|[1-4][0-9])\u00A0phrases) sur 40$"))
                      .match(shownCount)
                      .hasMatch(),
                  qPrintable(shownCount));

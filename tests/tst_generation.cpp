@@ -1,6 +1,7 @@
 // The word draw and the sentence batch on small word files.
 
 #include "BD_Access97_Lib.h"
+#include "BatchProgress.h"
 #include "EngineErrors.h"
 #include "SentenceCount.h"
 #include "SentenceGenerator.h"
@@ -10,9 +11,11 @@
 #include "WriteTransaction.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 class GenerationTest : public QObject {
@@ -382,6 +385,48 @@ private slots:
     {
         QFETCH(QString, count);
         QTEST(int(ReadSentenceCount(count)), "expected");
+    }
+
+    // The box for a count refused names the counts it takes: each number
+    // it names (its bounds, its example) is read, and the numbers just past
+    // its lowest and its highest are refused. Its numbers are grouped as
+    // French groups them.
+    void countBoxNamesWhatIsAccepted()
+    {
+        const QString text = CountTextError::UserText();
+        QVERIFY2(text.startsWith(QStringLiteral("Le nombre de phrases à générer n'est pas valide.\r\n\r\n")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("32\u00A0766")) && text.contains(QStringLiteral("-32\u00A0768")),
+                 qPrintable(text));
+        QList<int> named;
+        const QRegularExpression number(QStringLiteral("-?\\d{1,3}(\u00A0\\d{3})*"));
+        for (const QRegularExpressionMatch& match : number.globalMatch(text)) {
+            named << match.captured().remove(QChar(u'\u00A0')).toInt();
+            QCOMPARE(int(ReadSentenceCount(match.captured().remove(QChar(u'\u00A0')))), named.back());
+        }
+        QVERIFY(named.size() >= 2);
+        const int lowest = *std::min_element(named.begin(), named.end());
+        const int highest = *std::max_element(named.begin(), named.end());
+        QVERIFY_THROWS_EXCEPTION(CountTextError, ReadSentenceCount(QString::number(lowest - 1)));
+        QVERIFY_THROWS_EXCEPTION(CountTextError, ReadSentenceCount(QString::number(highest + 1)));
+    }
+
+    void progressText_data()
+    {
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none yet") << 0 << 40 << QStringLiteral("0\u00A0phrase sur 40");
+        QTest::newRow("one") << 1 << 40 << QStringLiteral("1\u00A0phrase sur 40");
+        QTest::newRow("two") << 2 << 40 << QStringLiteral("2\u00A0phrases sur 40");
+        QTest::newRow("thousands") << 1500 << 32766 << QStringLiteral("1\u00A0500\u00A0phrases sur 32\u00A0766");
+    }
+
+    void progressText()
+    {
+        QFETCH(int, done);
+        QFETCH(int, total);
+        QTEST(BatchProgressText(done, total), "expected");
     }
 
     // Where the '.' groups thousands, "1.000" is no count of one.

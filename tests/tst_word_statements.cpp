@@ -214,17 +214,17 @@ private slots:
             rs.MoveNext();
         QVERIFY(rs.Eof());
         QCOMPARE(ErrorOf([&] { rs.Fields().Item(QStringLiteral("Mot")).Value(); }),
-                 QStringLiteral("Aucun enregistrement courant : la fin du jeu d'enregistrements est atteinte."));
+                 QStringLiteral("Aucun enregistrement courant\u00A0: la fin du jeu d'enregistrements est atteinte."));
         QCOMPARE(ADODB::Err().Number, long(ADODB::adErrNoCurrentRecord));
         QCOMPARE(ErrorOf([&] { rs.MoveNext(); }),
-                 QStringLiteral("Aucun enregistrement suivant : la fin du jeu d'enregistrements est atteinte."));
+                 QStringLiteral("Aucun enregistrement suivant\u00A0: la fin du jeu d'enregistrements est atteinte."));
         QCOMPARE(ErrorOf([&] { rs.Fields().Item(QStringLiteral("Nom")); }),
-                 QStringLiteral("Le champ « Nom » n'existe pas dans le résultat."));
+                 QStringLiteral("Le champ «\u00A0Nom\u00A0» n'existe pas dans le résultat."));
         rs.Close();
         QCOMPARE(ErrorOf([&] { rs.RecordCount(); }),
-                 QStringLiteral("Opération impossible : le jeu d'enregistrements est fermé."));
+                 QStringLiteral("Opération impossible\u00A0: le jeu d'enregistrements est fermé."));
         QCOMPARE(ErrorOf([&] { rs.Close(); }),
-                 QStringLiteral("Opération impossible : le jeu d'enregistrements est fermé."));
+                 QStringLiteral("Opération impossible\u00A0: le jeu d'enregistrements est fermé."));
         QCOMPARE(ErrorOf([&] { RunQuery(QStringLiteral("Select 'x'; DELETE from tblMots")); }),
                  QStringLiteral("Le texte contient plus d'une instruction."));
         QCOMPARE(ErrorOf([&] { RunQuery(WordTable::FindWord(Nom)); }),

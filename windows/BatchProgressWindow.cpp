@@ -1,5 +1,7 @@
 #include "BatchProgressWindow.h"
 
+#include "BatchProgress.h"
+
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -21,7 +23,7 @@ BatchProgressWindow::~BatchProgressWindow() = default;
 void BatchProgressWindow::ShowCount(qint32 done)
 {
     // The count so far: "1 phrase sur 40", "2 phrases sur 40".
-    bar_->setFormat(done <= 1 ? QStringLiteral("%v phrase sur %m") : QStringLiteral("%v phrases sur %m"));
+    bar_->setFormat(BatchProgressText(done, dialog_->maximum()));
     dialog_->setValue(done);
 }
 

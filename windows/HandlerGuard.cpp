@@ -3,6 +3,7 @@
 #include "AdoError.h"
 #include "BatchProgress.h"
 #include "BusyCursor.h"
+#include "FrenchText.h"
 #include "Prompter.h"
 #include "SentenceCount.h"
 
@@ -43,7 +44,7 @@ bool RunHandler(const std::function<void()>& work)
     } catch (const std::bad_alloc&) {
         message = QStringLiteral("Mémoire insuffisante pour terminer l'opération.");
     } catch (const std::exception& error) {
-        message = QStringLiteral("Erreur inattendue : ") + QString::fromLocal8Bit(error.what());
+        message = FrenchText::Punctuated(QStringLiteral("Erreur inattendue : ")) + QString::fromLocal8Bit(error.what());
     }
     // The box comes with the ordinary cursor.
     BusyCursor::HandlerEnded();
