@@ -7,25 +7,37 @@
 #include "FileReplace.h"
 #include "Files.h"
 #include "FrenchText.h"
+#include "ListText.h"
 #include "NewWordFile.h"
 #include "SystemError.h"
 #include "TextFiles.h"
+#include "WordChanges.h"
 #include "WordEntry.h"
 #include "WordFileLock.h"
+#include "WordTable.h"
 
 #include <sqlite3.h>
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cerrno>
 #include <functional>
 
 namespace {
 
+using FrenchText::Count;
+using FrenchText::Punctuated;
+
 const QString kTool = QStringLiteral("tamberlune-mots");
+
+// What to do with a word file that cannot be read as a word list.
+QString DamagedNextStep()
+{
+    return QStringLiteral("Restaurez une copie, ou reprenez la liste de départ avec tamberlune-mots restaurer.");
+}
 
 // A text of the program's boxes, with the line breaks of a terminal, and
 // its names as they are typed.
@@ -36,25 +48,46 @@ QString Lines(const QString& text)
 
 QString Usage()
 {
-    return QStringLiteral("Utilisation : tamberlune-mots COMMANDE [FICHIER]\n"
-                          "\n"
-                          "Commandes :\n"
-                          "  chemin              affiche le chemin du fichier des mots\n"
-                          "  restaurer           remet la liste de départ ; l'ancienne liste est gardée\n"
-                          "                      dans BD.mdb.sauvegarde-N\n"
-                          "  remplacer FICHIER   remplace la liste par celle du fichier texte (une ligne\n"
-                          "                      par mot : type, tabulation, mot ; type 1 nom, 2 adjectif,\n"
-                          "                      3 verbe) ; l'ancienne liste est gardée de même\n"
-                          "  exporter FICHIER    écrit la liste dans un fichier texte de ce format\n"
-                          "  convertir FICHIER   remplace la liste par les mots d'un fichier Access (.mdb),\n"
-                          "                      qui n'est que lu ; l'ancienne liste est gardée de même\n"
-                          "\n"
-                          "Options :\n"
-                          "  --aide, --help, -h  affiche cette aide\n"
-                          "  --version           affiche la version de l'outil\n"
-                          "\n"
-                          "« - » comme FICHIER désigne l'entrée ou la sortie standard.\n"
-                          "Tamberlune doit être fermé (sauf pour « chemin »).\n");
+    return Punctuated(
+        QStringLiteral("Utilisation : tamberlune-mots COMMANDE [ARGUMENTS]\n"
+                       "\n"
+                       "Commandes :\n"
+                       "  chemin              affiche le chemin du fichier des mots\n"
+                       "  lister [TYPE]       affiche les mots, d'un type (1 ou nom, 2 ou adjectif, 3 ou\n"
+                       "                      verbe) ou de tous, une ligne par mot (type, tabulation, mot)\n"
+                       "  restaurer           remet la liste de départ ; l'ancienne liste est gardée\n"
+                       "                      dans BD.mdb.sauvegarde-N\n"
+                       "  remplacer FICHIER   remplace la liste par celle du fichier texte (une ligne\n"
+                       "                      par mot : type, tabulation, mot ; type 1 nom, 2 adjectif,\n"
+                       "                      3 verbe) ; l'ancienne liste est gardée de même\n"
+                       "  ajouter FICHIER     ajoute les mots du fichier texte qui n'y sont pas encore ;\n"
+                       "                      l'ancienne liste est gardée de même\n"
+                       "  supprimer TYPE MOT… retire ces mots de ce type ; l'ancienne liste est gardée\n"
+                       "                      de même\n"
+                       "  supprimer FICHIER   retire les mots du fichier texte\n"
+                       "  exporter FICHIER    écrit la liste dans un fichier texte de ce format\n"
+                       "  convertir FICHIER   remplace la liste par les mots d'un fichier Access (.mdb),\n"
+                       "                      qui n'est que lu ; l'ancienne liste est gardée de même\n"
+                       "\n"
+                       "Options :\n"
+                       "  --aide, --help, -h  affiche cette aide\n"
+                       "  --version           affiche la version de l'outil\n"
+                       "\n"
+                       "« - » comme FICHIER désigne l'entrée ou la sortie standard.\n"
+                       "Tamberlune doit être fermé, sauf pour « chemin », « lister » et « exporter ».\n"));
+}
+
+// The type named by a user: 1, 2, 3, or its name; 0 for none of them.
+qint16 TypeNamed(const QString& text)
+{
+    const QString name = text.trimmed().toLower();
+    if (name == QLatin1String("1") || name == QLatin1String("nom") || name == QLatin1String("noms"))
+        return Nom;
+    if (name == QLatin1String("2") || name == QLatin1String("adjectif") || name == QLatin1String("adjectifs"))
+        return Adjectif;
+    if (name == QLatin1String("3") || name == QLatin1String("verbe") || name == QLatin1String("verbes"))
+        return Verbe;
+    return 0;
 }
 
 struct Tool {
@@ -65,7 +98,7 @@ struct Tool {
 
     int Fail(int code, const QString& message)
     {
-        err << kTool << QStringLiteral(" : ") << FrenchText::WithoutJoiners(message) << '\n';
+        err << kTool << Punctuated(QStringLiteral(" : ")) << FrenchText::WithoutJoiners(message) << '\n';
         err.flush();
         return code;
     }
@@ -80,7 +113,7 @@ struct Tool {
     }
 
     // Takes the file for this run alone; returns ExitDone or the refusal.
-    int Claim(WordFileLock::ExclusiveClaim& claim, bool mustWrite, bool& missing)
+    int Claim(WordFileLock::ExclusiveClaim& claim, bool& missing)
     {
         missing = false;
         switch (claim.Take(location.path)) {
@@ -89,8 +122,6 @@ struct Tool {
         case WordFileLock::Claim::InUse:
             return InUse();
         case WordFileLock::Claim::ReadOnly:
-            if (!mustWrite)
-                return ExitDone;
             return Fail(ExitCannotWrite,
                         QStringLiteral("le fichier des mots %1 est en lecture seule. Rien n'a été changé.")
                             .arg(location.shown));
@@ -101,8 +132,45 @@ struct Tool {
             break;
         }
         return Fail(ExitBadWordFile,
-                    QStringLiteral("impossible d'ouvrir le fichier des mots %1 : %2.")
+                    Punctuated(QStringLiteral("impossible d'ouvrir le fichier des mots %1 : %2."))
                         .arg(location.shown, SystemErrorText(errno)));
+    }
+
+    // The word file, made from the starter list when missing, as a file the
+    // tool can read words from; ExitDone, or the refusal.
+    int ReadableWordFile()
+    {
+        const QString reason = EnsureWordFile(location);
+        if (!reason.isEmpty())
+            return Fail(ExitNoWordFile, location.shown + Punctuated(QStringLiteral(" : ")) + reason);
+        switch (ADODB::ProbeFile(location.path)) {
+        case ADODB::FileKind::SQLite:
+            return ExitDone;
+        case ADODB::FileKind::Access:
+            return Fail(ExitBadWordFile,
+                        Punctuated(QStringLiteral("%1 est un fichier Access : ouvrez Tamberlune, qui propose d'en "
+                                                  "copier les mots, ou lancez tamberlune-mots convertir %1."))
+                            .arg(location.shown));
+        default:
+            return Fail(ExitBadWordFile,
+                        QStringLiteral("%1 n'est pas un fichier de mots de Tamberlune. ").arg(location.shown)
+                            + DamagedNextStep());
+        }
+    }
+
+    // The words of the word file, of one type or (0) all; ExitDone, or the
+    // refusal. No claim is taken: reading goes on while the program has
+    // the file open, and waits for its writing to end.
+    int StoredWords(qint16 type, std::vector<ListedWord>& words)
+    {
+        if (const int refused = ReadableWordFile(); refused != ExitDone)
+            return refused;
+        if (QString error; !ReadStoredWords(location.path, type, words, &error))
+            return Fail(
+                ExitBadWordFile,
+                Punctuated(QStringLiteral("impossible de lire la liste de %1 : %2. ")).arg(location.shown, error)
+                    + DamagedNextStep());
+        return ExitDone;
     }
 
     // A run killed while it built a new list left that file, and perhaps
@@ -124,7 +192,7 @@ struct Tool {
     // Settles whatever a journal beside the file still holds: a change cut
     // short is rolled back, and a file left in write-ahead mode is folded
     // back into a plain one, so that the old list stands whole on its own
-    // once it is kept aside.
+    // once it is kept aside or copied.
     void SettleJournal()
     {
         if (ADODB::ProbeFile(location.path) != ADODB::FileKind::SQLite)
@@ -136,8 +204,9 @@ struct Tool {
     }
 
     // Makes the new word file at `built`: ExitDone, with what was put in
-    // `done`, or the refusal.
-    using Build = std::function<int(const QString& built, QString& done)>;
+    // `done`, or the refusal. A build that finds nothing to change says so
+    // in `changed`: the old list then stays as it is, and none is kept.
+    using Build = std::function<int(const QString& built, QString& done, bool& changed)>;
 
     // Puts a new word file, made by `build`, in place of the old one, which
     // is kept under a numbered name.
@@ -145,34 +214,40 @@ struct Tool {
     {
         WordFileLock::ExclusiveClaim claim;
         bool missing = false;
-        if (const int refused = Claim(claim, true, missing); refused != ExitDone)
+        if (const int refused = Claim(claim, missing); refused != ExitDone)
             return refused;
         const QString folder = QFileInfo(location.path).path();
         if (missing && !QDir().mkpath(folder))
             return Fail(ExitCannotWrite, QStringLiteral("impossible de créer le dossier %1.").arg(folder));
         if (!Platform::FolderWritable(folder))
             return Fail(ExitCannotWrite,
-                        QStringLiteral("le dossier %1 n'est pas accessible en écriture : %2. Rien "
-                                       "n'a été changé.")
+                        Punctuated(QStringLiteral("le dossier %1 n'est pas accessible en écriture : %2. Rien "
+                                                  "n'a été changé."))
                             .arg(folder, SystemErrorText(errno)));
-        if (!missing)
+        if (!missing) {
             RemoveUnfinishedLists();
+            SettleJournal();
+        }
         const QString built = TemporaryNameBeside(location.path);
         QString done;
-        if (const int refused = build(built, done); refused != ExitDone) {
+        bool changed = true;
+        if (const int refused = build(built, done, changed); refused != ExitDone || !changed) {
             QFile::remove(built);
+            if (refused == ExitDone)
+                out << done << QStringLiteral(" Rien n'a été changé.\n");
+            out.flush();
             return refused;
         }
         QString backup;
         QString error;
         if (!missing) {
-            SettleJournal();
             backup = NextBackupName(location.path);
             if (!KeepUnderSecondName(location.path, backup, &error)) {
                 QFile::remove(built);
-                return Fail(
-                    ExitCannotWrite,
-                    QStringLiteral("impossible de garder l'ancienne liste : %1. Rien n'a été changé.").arg(error));
+                return Fail(ExitCannotWrite,
+                            Punctuated(QStringLiteral("impossible de garder l'ancienne liste : %1. Rien n'a été "
+                                                      "changé."))
+                                .arg(error));
             }
         }
         if (!MoveIntoPlace(built, location.path, &error)) {
@@ -189,13 +264,50 @@ struct Tool {
     // A new word file with these words.
     int PutWords(const std::vector<ListedWord>& words, const QString& what)
     {
-        return PutList([&](const QString& built, QString& done) {
+        return PutList([&](const QString& built, QString& done, bool&) {
             QString error;
             if (!CreateWordFile(built, words, &error))
+                return Fail(ExitCannotWrite,
+                            Punctuated(QStringLiteral("impossible d'écrire la nouvelle liste : %1. Rien n'a été "
+                                                      "changé."))
+                                .arg(error));
+            done = what.arg(location.shown, Count(qint64(words.size()), QStringLiteral("mot"), QStringLiteral("mots")));
+            return int(ExitDone);
+        });
+    }
+
+    // Adding and taking out words: a copy of the list, changed, in place of
+    // the old one, which is kept.
+    using Change = bool (*)(const QString&, const std::vector<ListedWord>&, WordChange&, QString*);
+    // How a number of words is said: "1 mot ajouté", "2 mots ajoutés".
+    struct Said {
+        QString one, many;
+        QString Of(int count) const { return Count(count, one, many); }
+    };
+    int ChangeWords(const std::vector<ListedWord>& words, Change change, const Said& changedWhat,
+                    const Said& unchangedWhat)
+    {
+        // A file whose words cannot be read is refused as such, before any
+        // copy is made.
+        std::vector<ListedWord> stored;
+        if (const int refused = StoredWords(0, stored); refused != ExitDone)
+            return refused;
+        return PutList([&](const QString& built, QString& done, bool& changed) {
+            QString error;
+            if (!CopyWordFile(location.path, built, &error))
                 return Fail(
-                    ExitCannotWrite,
-                    QStringLiteral("impossible d'écrire la nouvelle liste : %1. Rien n'a été changé.").arg(error));
-            done = what.arg(location.shown).arg(words.size());
+                    ExitBadWordFile,
+                    Punctuated(QStringLiteral("impossible de lire la liste de %1 : %2. ")).arg(location.shown, error)
+                        + DamagedNextStep());
+            WordChange counts;
+            if (!change(built, words, counts, &error))
+                return Fail(ExitCannotWrite,
+                            Punctuated(QStringLiteral("impossible d'écrire la nouvelle liste : %1. Rien n'a été "
+                                                      "changé."))
+                                .arg(error));
+            changed = counts.changed > 0;
+            done = Punctuated(QStringLiteral("Liste de %1 : %2, %3."))
+                       .arg(location.shown, changedWhat.Of(counts.changed), unchangedWhat.Of(counts.unchanged));
             return int(ExitDone);
         });
     }
@@ -204,13 +316,13 @@ struct Tool {
     int Convert(const QString& source)
     {
         if (!Platform::MayRead(source))
-            return Fail(
-                ExitBadAccessFile,
-                QStringLiteral("impossible de lire %1 : %2. Rien n'a été changé.").arg(source, SystemErrorText(errno)));
+            return Fail(ExitBadAccessFile,
+                        Punctuated(QStringLiteral("impossible de lire %1 : %2. Rien n'a été changé."))
+                            .arg(source, SystemErrorText(errno)));
         if (ADODB::ProbeFile(source) != ADODB::FileKind::Access)
             return Fail(ExitBadAccessFile,
                         QStringLiteral("%1 n'est pas un fichier Access. Rien n'a été changé.").arg(source));
-        return PutList([&](const QString& built, QString& done) {
+        return PutList([&](const QString& built, QString& done, bool&) {
             ConversionReport report;
             if (!ConvertAccessFile(source, built, report)) {
                 const bool unreadable = report.outcome == ConversionOutcome::NotAccess
@@ -228,62 +340,83 @@ struct Tool {
         });
     }
 
-    int Restore()
+    int Restore() { return PutWords(BuiltInStarterList(), QStringLiteral("Liste de départ remise dans %1 (%2).")); }
+
+    // The words of a text list; ExitDone, or the refusal.
+    int ListWords(const QString& source, ListText& list)
     {
-        return PutWords(BuiltInStarterList(), QStringLiteral("Liste de départ remise dans %1 (%2 mots)."));
+        if (const QString problem = ReadListText(source, in, list); !problem.isEmpty())
+            return Fail(ExitBadList, problem + QStringLiteral(" Rien n'a été changé."));
+        if (list.repeated > 0)
+            out << Count(list.repeated, QStringLiteral("mot en double, gardé une seule fois."),
+                         QStringLiteral("mots en double, gardés une seule fois."))
+                << '\n';
+        return ExitDone;
     }
 
     int Replace(const QString& source)
     {
-        // Read as bytes, so that a text that is not UTF-8 is refused rather
-        // than stored with replacement characters.
-        QByteArray bytes;
-        if (source == QLatin1String("-")) {
-            if (in.device())
-                bytes = in.device()->readAll();
-            else if (in.string())
-                bytes = in.string()->toUtf8();
-        } else if (QString error; !ReadTextBytes(source, bytes, &error)) {
-            return Fail(ExitBadList, error + QStringLiteral(". Rien n'a été changé."));
-        }
-        const QString named = source == QLatin1String("-") ? QStringLiteral("l'entrée standard") : source;
-        QStringList lines;
-        if (int bad = 0; !Utf8Lines(bytes, lines, &bad))
-            return Fail(ExitBadList,
-                        QStringLiteral("%1, ligne %2 : ce n'est pas du texte en UTF-8. Rien n'a été changé.")
-                            .arg(named)
-                            .arg(bad));
+        ListText list;
+        if (const int refused = ListWords(source, list); refused != ExitDone)
+            return refused;
+        return PutWords(list.words, QStringLiteral("Liste de %1 remplacée (%2)."));
+    }
+
+    int Add(const QString& source)
+    {
+        ListText list;
+        if (const int refused = ListWords(source, list); refused != ExitDone)
+            return refused;
+        return ChangeWords(list.words, AddStoredWords, {QStringLiteral("mot ajouté"), QStringLiteral("mots ajoutés")},
+                           {QStringLiteral("mot déjà présent"), QStringLiteral("mots déjà présents")});
+    }
+
+    // supprimer TYPE MOT…, or supprimer FICHIER.
+    int Remove(const QStringList& arguments)
+    {
         std::vector<ListedWord> words;
-        QSet<QString> seen;
-        int lineNumber = 0;
-        int repeated = 0;
-        for (const QString& line : std::as_const(lines)) {
-            ++lineNumber;
-            ListedWord word;
-            const ListLine kind = ParseListLine(line, word);
-            if (kind == ListLine::Blank)
-                continue;
-            if (kind == ListLine::Word)
-                word.word = NormaliseWord(SingleLineText(word.word));
-            if (kind == ListLine::Malformed || word.word.isEmpty())
-                return Fail(ExitBadList,
-                            QStringLiteral("%1, ligne %2 : attendu un type (1 nom, 2 adjectif, 3 "
-                                           "verbe), une tabulation, puis un mot. Rien n'a été changé.")
-                                .arg(named)
-                                .arg(lineNumber));
-            const QString key = QString::number(word.type) + QLatin1Char('\t') + word.word;
-            if (seen.contains(key)) {
-                ++repeated;
-                continue;
+        if (const qint16 type = TypeNamed(arguments.first()); type != 0) {
+            if (arguments.size() < 2)
+                return Usage(Punctuated(QStringLiteral("supprimer : il manque les mots à retirer, après leur type "
+                                                       "(par exemple : supprimer nom Chat).")));
+            for (const QString& given : arguments.mid(1)) {
+                const QString word = NormaliseWord(SingleLineText(given));
+                if (word.isEmpty())
+                    return Usage(QStringLiteral("supprimer : un mot vide ne peut pas être retiré."));
+                words.push_back({type, word});
             }
-            seen.insert(key);
-            words.push_back(word);
+        } else if (arguments.size() > 1) {
+            return Usage(Punctuated(QStringLiteral("supprimer : type inconnu : %1 (1 ou nom, 2 ou adjectif, 3 ou "
+                                                   "verbe), ou un seul fichier texte."))
+                             .arg(arguments.first()));
+        } else {
+            ListText list;
+            if (const int refused = ListWords(arguments.first(), list); refused != ExitDone)
+                return refused;
+            words = list.words;
         }
-        if (words.empty())
-            return Fail(ExitBadList, QStringLiteral("%1 : aucun mot. Rien n'a été changé.").arg(named));
-        if (repeated > 0)
-            out << QStringLiteral("%1 mot(s) en double, gardé(s) une seule fois.\n").arg(repeated);
-        return PutWords(words, QStringLiteral("Liste de %1 remplacée (%2 mots)."));
+        return ChangeWords(words, RemoveStoredWords, {QStringLiteral("mot retiré"), QStringLiteral("mots retirés")},
+                           {QStringLiteral("mot absent"), QStringLiteral("mots absents")});
+    }
+
+    // lister [TYPE]: the words, in the order of the French alphabet, by type.
+    int List(const QString& typeName)
+    {
+        const qint16 type = typeName.isNull() ? 0 : TypeNamed(typeName);
+        if (!typeName.isNull() && type == 0)
+            return Usage(Punctuated(QStringLiteral("lister : type inconnu : %1 (1 ou nom, 2 ou adjectif, 3 ou verbe)."))
+                             .arg(typeName));
+        std::vector<ListedWord> words;
+        if (const int refused = StoredWords(type, words); refused != ExitDone)
+            return refused;
+        QCollator french{QLocale(QLocale::French, QLocale::France)};
+        std::stable_sort(words.begin(), words.end(), [&](const ListedWord& a, const ListedWord& b) {
+            return a.type != b.type ? a.type < b.type : french.compare(a.word, b.word) < 0;
+        });
+        for (const ListedWord& word : words)
+            out << word.type << '\t' << word.word << '\n';
+        out.flush();
+        return ExitDone;
     }
 
     int Export(const QString& target)
@@ -293,55 +426,23 @@ struct Tool {
         const ADODB::FileKind targetKind = ADODB::ProbeFile(target);
         if (targetKind == ADODB::FileKind::SQLite || targetKind == ADODB::FileKind::Access)
             return Fail(ExitCannotWrite,
-                        QStringLiteral("%1 est un fichier de mots, pas un fichier texte : il n'a pas "
-                                       "été remplacé. Choisissez un autre nom.")
+                        Punctuated(QStringLiteral("%1 est un fichier de mots, pas un fichier texte : il n'a pas "
+                                                  "été remplacé. Choisissez un autre nom."))
                             .arg(target));
-        const QString reason = EnsureWordFile(location);
-        if (!reason.isEmpty())
-            return Fail(ExitNoWordFile, location.shown + QStringLiteral(" : ") + reason);
-        WordFileLock::ExclusiveClaim claim;
-        bool missing = false;
-        if (const int refused = Claim(claim, false, missing); refused != ExitDone)
+        std::vector<ListedWord> words;
+        if (const int refused = StoredWords(0, words); refused != ExitDone)
             return refused;
-        if (ADODB::ProbeFile(location.path) != ADODB::FileKind::SQLite)
-            return Fail(ExitBadWordFile,
-                        QStringLiteral("%1 n'est pas un fichier de mots de Tamberlune.").arg(location.shown));
-
-        QString lines = QStringLiteral("# Mots de Tamberlune : type (1 nom, 2 adjectif, 3 verbe), tabulation, mot\n");
-        int count = 0;
-        sqlite3* db = nullptr;
-        sqlite3_stmt* stmt = nullptr;
-        // Opened for writing where it can be, so that a change left half
-        // done by a killed program is rolled back first, as the program
-        // would; else only read.
-        const bool writable =
-            Platform::MayWrite(location.path) && Platform::FolderWritable(QFileInfo(location.path).path());
-        bool ok = sqlite3_open_v2(location.path.toUtf8().constData(), &db,
-                                  writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr)
-                == SQLITE_OK
-            && sqlite3_prepare_v2(db, "SELECT IDType, Mot FROM tblMots ORDER BY ID", -1, &stmt, nullptr) == SQLITE_OK;
-        int rc = SQLITE_DONE;
-        while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const QString word = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                                                   sqlite3_column_bytes(stmt, 1));
-            if (word.contains(QLatin1Char('\t')) || word.contains(QLatin1Char('\n'))
-                || word.contains(QLatin1Char('\r')))
+        QString lines =
+            Punctuated(QStringLiteral("# Mots de Tamberlune : type (1 nom, 2 adjectif, 3 verbe), tabulation, mot\n"));
+        for (const ListedWord& word : words) {
+            if (word.word.contains(QLatin1Char('\t')) || word.word.contains(QLatin1Char('\n'))
+                || word.word.contains(QLatin1Char('\r')))
                 err << kTool
-                    << QStringLiteral(" : le mot « %1 » contient une tabulation ou un saut de ligne ; il est "
-                                      "écrit tel quel.\n")
-                           .arg(word);
-            lines += QString::number(sqlite3_column_int(stmt, 0)) + QLatin1Char('\t') + word + QLatin1Char('\n');
-            ++count;
+                    << Punctuated(QStringLiteral(" : le mot « %1 » contient une tabulation ou un saut de ligne ; il "
+                                                 "est écrit tel quel.\n"))
+                           .arg(word.word);
+            lines += QString::number(word.type) + QLatin1Char('\t') + word.word + QLatin1Char('\n');
         }
-        ok = ok && rc == SQLITE_DONE;
-        const QString engineError = ADODB::EngineReason(db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN);
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        claim.Release();
-        if (!ok)
-            return Fail(ExitBadWordFile,
-                        QStringLiteral("impossible de lire la liste de %1 : %2.").arg(location.shown, engineError));
-
         if (target == QLatin1String("-")) {
             out << lines;
             out.flush();
@@ -353,13 +454,25 @@ struct Tool {
             break;
         case TextWrite::ReadOnly:
             return Fail(ExitCannotWrite,
-                        QStringLiteral("le fichier %1 est en lecture seule : il n'a pas été remplacé.").arg(target));
+                        Punctuated(QStringLiteral("le fichier %1 est en lecture seule : il n'a pas été remplacé."))
+                            .arg(target));
         case TextWrite::Failed:
             return Fail(ExitCannotWrite, error + QLatin1Char('.'));
         }
-        out << QStringLiteral("%1 mots écrits dans %2.\n").arg(count).arg(target);
+        out << QStringLiteral("%1 dans %2.\n")
+                   .arg(Count(qint64(words.size()), QStringLiteral("mot écrit"), QStringLiteral("mots écrits")),
+                        target);
         out.flush();
         return ExitDone;
+    }
+
+    // A refusal of the command line, followed by the tool's help.
+    int Usage(const QString& message)
+    {
+        Fail(ExitUsage, message);
+        err << ::Usage();
+        err.flush();
+        return ExitUsage;
     }
 };
 
@@ -387,36 +500,69 @@ int RunWordListTool(const QStringList& arguments, const WordFileLocation& locati
 {
     Tool tool{location, in, out, err};
     const QString command = arguments.value(0);
-    const qsizetype count = arguments.size();
+    const QStringList rest = arguments.mid(1);
     if (command == QLatin1String("--aide") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
         out << Usage();
         out.flush();
         return ExitDone;
     }
     if (command == QLatin1String("--version")) {
-        out << QStringLiteral("tamberlune-mots 1.00\nLicence GPL-3.0 ou ultérieure : logiciel libre, sans aucune "
-                              "garantie.\n");
+        out << Punctuated(QStringLiteral("tamberlune-mots 1.00\nLicence GPL-3.0 ou ultérieure : logiciel libre, sans "
+                                         "aucune garantie.\n"));
         out.flush();
         return ExitDone;
     }
-    if (command == QLatin1String("chemin") && count == 1) {
+    if (command.isEmpty())
+        return tool.Usage(QStringLiteral("une commande est attendue."));
+
+    // Each command, with what it is given: none, an optional type, one
+    // file, or (supprimer) a type and words or one file.
+    struct Command {
+        const char* name;
+        int least, most;  // how many arguments; -1: no limit
+        const char* missing;
+    };
+    static const Command commands[] = {
+        {"chemin", 0, 0, ""},
+        {"lister", 0, 1, ""},
+        {"restaurer", 0, 0, ""},
+        {"remplacer", 1, 1, "il manque le nom du fichier texte à lire (« - » pour l'entrée standard)."},
+        {"ajouter", 1, 1, "il manque le nom du fichier texte à lire (« - » pour l'entrée standard)."},
+        {"supprimer", 1, -1,
+         "il manque le type et les mots à retirer (par exemple : supprimer nom Chat), ou le nom "
+         "d'un fichier texte."},
+        {"exporter", 1, 1, "il manque le nom du fichier texte à écrire (« - » pour la sortie standard)."},
+        {"convertir", 1, 1, "il manque le nom du fichier Access à lire."},
+    };
+    const Command* found = nullptr;
+    for (const Command& candidate : commands) {
+        if (command == QLatin1String(candidate.name))
+            found = &candidate;
+    }
+    if (!found)
+        return tool.Usage(Punctuated(QStringLiteral("commande inconnue : %1.")).arg(command));
+    if (rest.size() < found->least)
+        return tool.Usage(command + Punctuated(QStringLiteral(" : ") + QString::fromUtf8(found->missing)));
+    if (found->most >= 0 && rest.size() > found->most)
+        return tool.Usage(Punctuated(QStringLiteral("%1 : en trop : %2."))
+                              .arg(command, rest.mid(found->most).join(QLatin1Char(' '))));
+
+    if (command == QLatin1String("chemin")) {
         out << location.shown << '\n';
         out.flush();
         return ExitDone;
     }
-    if (command == QLatin1String("restaurer") && count == 1)
+    if (command == QLatin1String("lister"))
+        return tool.List(rest.isEmpty() ? QString() : rest.first());
+    if (command == QLatin1String("restaurer"))
         return tool.Restore();
-    if (command == QLatin1String("remplacer") && count == 2)
-        return tool.Replace(arguments[1]);
-    if (command == QLatin1String("exporter") && count == 2)
-        return tool.Export(arguments[1]);
-    if (command == QLatin1String("convertir") && count == 2)
-        return tool.Convert(arguments[1]);
-    tool.Fail(ExitUsage,
-              command.isEmpty()
-                  ? QStringLiteral("une commande est attendue.")
-                  : QStringLiteral("commande ou arguments inconnus : %1.").arg(arguments.join(QLatin1Char(' '))));
-    err << Usage();
-    err.flush();
-    return ExitUsage;
+    if (command == QLatin1String("remplacer"))
+        return tool.Replace(rest.first());
+    if (command == QLatin1String("ajouter"))
+        return tool.Add(rest.first());
+    if (command == QLatin1String("supprimer"))
+        return tool.Remove(rest);
+    if (command == QLatin1String("exporter"))
+        return tool.Export(rest.first());
+    return tool.Convert(rest.first());
 }

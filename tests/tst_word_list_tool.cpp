@@ -102,16 +102,20 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("said");
         QTest::newRow("no command") << QStringList{} << "" << int(ExitUsage) << "une commande est attendue";
-        QTest::newRow("unknown command") << QStringList{"effacer"} << "" << int(ExitUsage) << "commande ou arguments";
-        QTest::newRow("replace without a file") << QStringList{"remplacer"} << "" << int(ExitUsage) << "inconnus";
+        QTest::newRow("unknown command") << QStringList{"effacer"} << "" << int(ExitUsage)
+                                         << "commande inconnue\u00A0: effacer.";
+        QTest::newRow("replace without a file")
+            << QStringList{"remplacer"} << "" << int(ExitUsage)
+            << "remplacer\u00A0: il manque le nom du fichier texte à lire («\u00A0-\u00A0» pour l'entrée standard).";
+        QTest::newRow("export without a file")
+            << QStringList{"exporter"} << "" << int(ExitUsage)
+            << "exporter\u00A0: il manque le nom du fichier texte à écrire («\u00A0-\u00A0» pour la sortie standard).";
         QTest::newRow("restore with an argument")
-            << QStringList{"restaurer", "x"} << "" << int(ExitUsage) << "inconnus";
+            << QStringList{"restaurer", "x"} << "" << int(ExitUsage) << "restaurer\u00A0: en trop\u00A0: x.";
         QTest::newRow("restore while open")
             << QStringList{"restaurer"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
         QTest::newRow("replace while open")
             << QStringList{"remplacer", "@list"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
-        QTest::newRow("export while open")
-            << QStringList{"exporter", "@out"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
         QTest::newRow("export, no file and no starter")
             << QStringList{"exporter", "@out"} << "no file" << int(ExitNoWordFile) << "aucune liste de départ";
         QTest::newRow("list missing") << QStringList{"remplacer", "@absent"} << "" << int(ExitBadList)
@@ -123,14 +127,14 @@ private slots:
         QTest::newRow("word of spaces only")
             << QStringList{"remplacer", "@list"} << "1\t   " << int(ExitBadList) << "ligne 2";
         QTest::newRow("list not UTF-8") << QStringList{"remplacer", "@list"} << "latin-1 line" << int(ExitBadList)
-                                        << "ligne 2 : ce n'est pas du texte";
+                                        << "ligne 2\u00A0: ce n'est pas du texte";
         QTest::newRow("list with a NUL") << QStringList{"remplacer", "@list"} << "NUL line" << int(ExitBadList)
-                                         << "ligne 2 : ce n'est pas du texte";
+                                         << "ligne 2\u00A0: ce n'est pas du texte";
         QTest::newRow("list is a folder")
             << QStringList{"remplacer", "@folder"} << "" << int(ExitBadList) << "c'est un dossier";
         QTest::newRow("export over a read-only text file")
             << QStringList{"exporter", "@read-only text"} << "read-only text" << int(ExitCannotWrite)
-            << "en lecture seule : il n'a pas été remplacé";
+            << "en lecture seule\u00A0: il n'a pas été remplacé";
         QTest::newRow("list of no word") << QStringList{"remplacer", "@empty"} << "" << int(ExitBadList) << "aucun mot";
         QTest::newRow("export over the word file")
             << QStringList{"exporter", "@wordfile"} << "" << int(ExitCannotWrite) << "est un fichier de mots";
@@ -145,14 +149,17 @@ private slots:
         QTest::newRow("export over a kept Access file") << QStringList{"exporter", "@kept"} << "kept Access file"
                                                         << int(ExitCannotWrite) << "est un fichier de mots";
         QTest::newRow("word file not a word file")
-            << QStringList{"exporter", "@out"} << "garbage" << int(ExitBadWordFile) << "n'est pas un fichier de mots";
+            << QStringList{"exporter", "@out"} << "garbage" << int(ExitBadWordFile)
+            << "n'est pas un fichier de mots de Tamberlune. Restaurez une copie, ou reprenez la liste de départ avec "
+               "tamberlune-mots restaurer.";
         QTest::newRow("restore, read-only file")
             << QStringList{"restaurer"} << "read-only file" << int(ExitCannotWrite) << "lecture seule";
         QTest::newRow("restore, read-only folder")
             << QStringList{"restaurer"} << "read-only folder" << int(ExitCannotWrite) << "pas accessible en écriture";
         QTest::newRow("convert while open")
             << QStringList{"convertir", "@access"} << "open" << int(ExitInUse) << "ouvert par Tamberlune";
-        QTest::newRow("convert without a file") << QStringList{"convertir"} << "" << int(ExitUsage) << "inconnus";
+        QTest::newRow("convert without a file") << QStringList{"convertir"} << "" << int(ExitUsage)
+                                                << "convertir\u00A0: il manque le nom du fichier Access à lire.";
         QTest::newRow("convert, Access file missing")
             << QStringList{"convertir", "@absent"} << "" << int(ExitBadAccessFile) << "impossible de lire";
         QTest::newRow("convert, not an Access file")
@@ -268,7 +275,7 @@ private slots:
         }
         QCOMPARE(run.code, code);
         QVERIFY2(run.err.contains(said), qPrintable(run.err));
-        QVERIFY2(run.err.startsWith(QStringLiteral("tamberlune-mots : ")), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith(QStringLiteral("tamberlune-mots\u00A0: ")), qPrintable(run.err));
         QCOMPARE(Content(location_.path), start);
         QCOMPARE(Entries(), entries);
         QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("sortie.txt"))));
@@ -285,6 +292,185 @@ private slots:
             // the next cases.
             QVERIFY(QFile::remove(location_.path));
         }
+    }
+
+    // The commands that add, take out and list single words. Each row runs
+    // one command on the small list (15 words); a change keeps the old list
+    // as a numbered backup, a run that changes nothing or is refused leaves
+    // the folder as it was. The program's mark refuses the changes, never
+    // the reading. A damaged file is refused with what to do next.
+    void wordCommands_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("list");   // the text list "@list" names, or standard input
+        QTest::addColumn<QString>("setUp");  // "open", "damaged", "stored as typed"
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");         // in the output or the errors
+        QTest::addColumn<QStringList>("present");  // afterwards
+        QTest::addColumn<QStringList>("absent");   // afterwards
+        QTest::addColumn<int>("total");            // words afterwards
+        const QString kept = QStringLiteral("Ancienne liste gardée dans");
+        const QString unchanged = QStringLiteral("Rien n'a été changé.");
+        QTest::newRow("ajouter: new words, one there already")
+            << QStringList{"ajouter", "@list"} << "1\tXylophone\n1\tchat\n2\t  VIOLET \n1\tXylophone\n"
+            << "" << 0 << "2\u00A0mots ajoutés, 1\u00A0mot déjà présent."
+            << QStringList{"1\tXylophone", "2\tViolet", "1\tChat"} << QStringList{} << 17;
+        QTest::newRow("ajouter: every word there")
+            << QStringList{"ajouter", "@list"} << "1\tChat\n3\tMange\n"
+            << "" << 0 << "0\u00A0mot ajouté, 2\u00A0mots déjà présents. " + unchanged << QStringList{"1\tChat"}
+            << QStringList{} << 15;
+        QTest::newRow("ajouter: the same word as another type")
+            << QStringList{"ajouter", "-"} << "3\tChat\n"
+            << "" << 0 << "1\u00A0mot ajouté" << QStringList{"3\tChat"} << QStringList{} << 16;
+        QTest::newRow("ajouter: a line of the list wrong") << QStringList{"ajouter", "@list"} << "1\tOurs\nOurs\n"
+                                                           << "" << int(ExitBadList) << "ligne 2\u00A0: attendu un type"
+                                                           << QStringList{} << QStringList{"1\tOurs"} << 15;
+        QTest::newRow("ajouter while open")
+            << QStringList{"ajouter", "@list"} << "1\tOurs\n"
+            << "open" << int(ExitInUse) << "ouvert par Tamberlune" << QStringList{} << QStringList{"1\tOurs"} << 15;
+        QTest::newRow("ajouter without a file")
+            << QStringList{"ajouter"} << ""
+            << "" << int(ExitUsage) << "ajouter\u00A0: il manque le nom du fichier texte à lire" << QStringList{}
+            << QStringList{} << 15;
+        QTest::newRow("supprimer TYPE MOT…: as typed, in any case, one absent")
+            << QStringList{"supprimer", "nom", "chat", "  LUNE ", "Licorne"} << ""
+            << "" << 0 << "2\u00A0mots retirés, 1\u00A0mot absent." << QStringList{"1\tChien"}
+            << QStringList{"1\tChat", "1\tLune"} << 13;
+        QTest::newRow("supprimer: the type by its number")
+            << QStringList{"supprimer", "2", "Rouge"} << ""
+            << "" << 0 << "1\u00A0mot retiré, 0\u00A0mot absent." << QStringList{} << QStringList{"2\tRouge"} << 14;
+        QTest::newRow("supprimer: a word of another type")
+            << QStringList{"supprimer", "verbe", "Chat"} << ""
+            << "" << 0 << "0\u00A0mot retiré, 1\u00A0mot absent. " + unchanged << QStringList{"1\tChat"}
+            << QStringList{} << 15;
+        QTest::newRow("supprimer FICHIER")
+            << QStringList{"supprimer", "@list"} << "1\tChien\n3\tMANGE\n# fin\n"
+            << "" << 0 << "2\u00A0mots retirés" << QStringList{"1\tChat"} << QStringList{"1\tChien", "3\tMange"} << 13;
+        QTest::newRow("supprimer: a word stored as it was typed")
+            << QStringList{"supprimer", "nom", "école"} << ""
+            << "stored as typed" << 0 << "1\u00A0mot retiré" << QStringList{} << QStringList{"1\tÉCOLE "} << 15;
+        QTest::newRow("supprimer while open")
+            << QStringList{"supprimer", "nom", "Chat"} << ""
+            << "open" << int(ExitInUse) << "ouvert par Tamberlune" << QStringList{"1\tChat"} << QStringList{} << 15;
+        QTest::newRow("supprimer without argument")
+            << QStringList{"supprimer"} << ""
+            << "" << int(ExitUsage) << "supprimer\u00A0: il manque le type et les mots" << QStringList{}
+            << QStringList{} << 15;
+        QTest::newRow("supprimer: a type without words")
+            << QStringList{"supprimer", "nom"} << ""
+            << "" << int(ExitUsage) << "supprimer\u00A0: il manque les mots à retirer" << QStringList{"1\tChat"}
+            << QStringList{} << 15;
+        QTest::newRow("supprimer: an unknown type")
+            << QStringList{"supprimer", "animal", "Chat"} << ""
+            << "" << int(ExitUsage) << "type inconnu\u00A0: animal" << QStringList{"1\tChat"} << QStringList{} << 15;
+        QTest::newRow("lister TYPE, in alphabetical order, while open")
+            << QStringList{"lister", "nom"} << ""
+            << "open" << 0 << "1\tArbre\n1\tChat\n1\tChien\n1\tLune\n1\tMaison\n1\tPomme\n"
+            << QStringList{} << QStringList{} << 15;
+        QTest::newRow("lister, every type") << QStringList{"lister"} << ""
+                                            << "" << 0 << "1\tPomme\n2\tCalme\n"
+                                            << QStringList{} << QStringList{} << 15;
+        QTest::newRow("lister: an unknown type")
+            << QStringList{"lister", "4"} << ""
+            << "" << int(ExitUsage) << "lister\u00A0: type inconnu\u00A0: 4" << QStringList{} << QStringList{} << 15;
+        QTest::newRow("exporter while open") << QStringList{"exporter", "-"} << ""
+                                             << "open" << 0 << "\n1\tChat\n"
+                                             << QStringList{} << QStringList{} << 15;
+        const QString restore =
+            QStringLiteral(". Restaurez une copie, ou reprenez la liste de départ avec tamberlune-mots restaurer.");
+        for (const char* command : {"lister", "exporter", "ajouter", "supprimer"}) {
+            QStringList arguments{QString::fromLatin1(command)};
+            if (arguments.first() == QLatin1String("exporter"))
+                arguments << "-";
+            else if (arguments.first() != QLatin1String("lister"))
+                arguments << "@list";
+            QTest::addRow("%s, damaged file", command)
+                << arguments << "1\tOurs\n"
+                << "damaged" << int(ExitBadWordFile) << restore << QStringList{} << QStringList{} << -1;
+        }
+        Q_UNUSED(kept);
+    }
+
+    void wordCommands()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, list);
+        QFETCH(QString, setUp);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        QFETCH(int, total);
+        const QString listFile = dir_.filePath(QStringLiteral("liste.txt"));
+        Write(listFile, list.toUtf8());
+        arguments.replaceInStrings(QStringLiteral("@list"), listFile);
+        if (setUp == QLatin1String("stored as typed")) {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open_v2(location_.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                     SQLITE_OK);
+            QCOMPARE(
+                sqlite3_exec(db, "INSERT INTO tblMots (Mot, IDType) VALUES ('ÉCOLE ', 1)", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            sqlite3_close(db);
+        }
+        if (setUp == QLatin1String("damaged")) {
+            // A word file whose pages are gone: its header, then nothing
+            // the engine can read.
+            QByteArray bytes = Content(location_.path);
+            bytes.replace(100, bytes.size() - 100, QByteArray(bytes.size() - 100, '\xA5'));
+            Write(location_.path, bytes);
+        }
+        if (setUp == QLatin1String("open"))
+            QCOMPARE(WordFileLock::HoldWhileRunning(location_.path, 0), WordFileLock::Mark::Held);
+        const QByteArray start = Content(location_.path);
+        const QStringList entries = Entries();
+
+        const Run run = Tool(location_, arguments, list);
+        QCOMPARE(run.code, code);
+        const QString output = run.out + run.err;
+        QVERIFY2(output.contains(said), qPrintable(output));
+        const bool kept = run.out.contains(QStringLiteral("Ancienne liste gardée dans"));
+        if (code != int(ExitDone) || !kept) {
+            // Refused, only read, or nothing to change: all as it was.
+            QCOMPARE(Content(location_.path), start);
+            QCOMPARE(Entries(), entries);
+        } else {
+            QCOMPARE(Content(location_.path + QStringLiteral(".sauvegarde-1")), start);
+            QVERIFY(run.out.contains(location_.path + QStringLiteral(".sauvegarde-1")));
+        }
+        if (code != int(ExitDone))
+            QVERIFY2(run.err.startsWith(QStringLiteral("tamberlune-mots\u00A0: ")), qPrintable(run.err));
+        if (total >= 0) {
+            const QStringList words = Words(location_.path);
+            QCOMPARE(words.size(), total);
+            for (const QString& word : present)
+                QCOMPARE(words.count(word), 1);
+            for (const QString& word : absent)
+                QVERIFY2(!words.contains(word), qPrintable(word));
+        }
+        if (setUp == QLatin1String("open"))
+            QVERIFY(QFile::remove(location_.path));  // the mark stays for the life of the process
+    }
+
+    // lister and exporter read one state of the file, while the program
+    // writes: its batch not yet committed is not seen, and does not stop
+    // them; once committed, it is.
+    void readsWhileTheProgramWrites()
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(location_.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO tblMots (Mot, IDType) VALUES ('Pendant', 1)", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        Run run = Tool(location_, {QStringLiteral("lister"), QStringLiteral("nom")});
+        QCOMPARE(run.code, int(ExitDone));
+        QVERIFY(run.out.contains(QStringLiteral("1\tChat\n")));
+        QVERIFY(!run.out.contains(QStringLiteral("Pendant")));
+        QCOMPARE(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        run = Tool(location_, {QStringLiteral("exporter"), QStringLiteral("-")});
+        QCOMPARE(run.code, int(ExitDone));
+        QVERIFY(run.out.contains(QStringLiteral("\n1\tPendant\n")));
     }
 
     // What a run killed while building its list left beside the word file
@@ -392,7 +578,7 @@ private slots:
             ? Tool(location_, {QStringLiteral("remplacer"), QStringLiteral("-")}, QString::fromUtf8(text))
             : Tool(location_, {QStringLiteral("remplacer"), list});
         QCOMPARE(run.code, int(ExitDone));
-        QVERIFY2(run.out.contains(QStringLiteral("1 mot(s) en double")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("1\u00A0mot en double, gardé une seule fois.")), qPrintable(run.out));
         const QStringList expected{"1\tChat",          "2\tRouge",     "3\tManger",    "2\tÉlégant",
                                    "1\tL'été ; \"x\"", "2\tBleu ciel", "3\tCourt vite"};
         QCOMPARE(Words(location_.path), expected);
