@@ -110,9 +110,10 @@ bool ReadStoredWords(const QString& path, qint16 type, std::vector<ListedWord>& 
     const Database db = Open(path, false, error);
     if (!db)
         return false;
-    const Statement stmt = Prepare(db.get(), type == 0 ? QStringLiteral("SELECT IDType, Mot FROM tblMots ORDER BY ID")
-                                                       : QStringLiteral("SELECT IDType, Mot FROM tblMots WHERE "
-                                                                        "IDType = ?1 ORDER BY ID"));
+    const Statement stmt = Prepare(db.get(),
+                                   type == 0 ? QStringLiteral("SELECT IDType, Mot FROM tblMots ORDER BY ID")
+                                             : QStringLiteral("SELECT IDType, Mot FROM tblMots WHERE "
+                                                              "IDType = ?1 ORDER BY ID"));
     if (!stmt)
         return Failed(db.get(), error);
     sqlite3_bind_int(stmt.get(), 1, type);
@@ -162,8 +163,8 @@ bool AddStoredWords(const QString& path, const std::vector<ListedWord>& words, W
             }
             const Statement insert = Prepare(db, WordTable::InsertWord(word.type));
             const QByteArray text = word.word.toUtf8();
-            if (!insert || sqlite3_bind_text(insert.get(), 1, text.constData(), int(text.size()), SQLITE_TRANSIENT)
-                               != SQLITE_OK
+            if (!insert
+                || sqlite3_bind_text(insert.get(), 1, text.constData(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK
                 || sqlite3_step(insert.get()) != SQLITE_DONE)
                 return false;
             stored.insert(key, {sqlite3_last_insert_rowid(db)});
@@ -173,8 +174,7 @@ bool AddStoredWords(const QString& path, const std::vector<ListedWord>& words, W
     });
 }
 
-bool RemoveStoredWords(const QString& path, const std::vector<ListedWord>& words, WordChange& change,
-                       QString* error)
+bool RemoveStoredWords(const QString& path, const std::vector<ListedWord>& words, WordChange& change, QString* error)
 {
     change = WordChange();
     return InOneTransaction(path, error, [&](sqlite3* db) {

@@ -31,5 +31,4 @@ bool AddStoredWords(const QString& path, const std::vector<ListedWord>& words, W
 
 // Takes each word with its type out of the file, whatever the case and the
 // spaces it was stored with, all in one transaction.
-bool RemoveStoredWords(const QString& path, const std::vector<ListedWord>& words, WordChange& change,
-                       QString* error);
+bool RemoveStoredWords(const QString& path, const std::vector<ListedWord>& words, WordChange& change, QString* error);

@@ -7,7 +7,8 @@
 #include "FileReplace.h"
 #include "Files.h"
 #include "FrenchText.h"
-#include "ListText.h"
+#include "JournalSettle.h"
+#include "ListFile.h"
 #include "NewWordFile.h"
 #include "SystemError.h"
 #include "TextFiles.h"
@@ -189,20 +190,6 @@ struct Tool {
             folder.remove(name);
     }
 
-    // Settles whatever a journal beside the file still holds: a change cut
-    // short is rolled back, and a file left in write-ahead mode is folded
-    // back into a plain one, so that the old list stands whole on its own
-    // once it is kept aside or copied.
-    void SettleJournal()
-    {
-        if (ADODB::ProbeFile(location.path) != ADODB::FileKind::SQLite)
-            return;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(location.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-
     // Makes the new word file at `built`: ExitDone, with what was put in
     // `done`, or the refusal. A build that finds nothing to change says so
     // in `changed`: the old list then stays as it is, and none is kept.
@@ -226,7 +213,7 @@ struct Tool {
                             .arg(folder, SystemErrorText(errno)));
         if (!missing) {
             RemoveUnfinishedLists();
-            SettleJournal();
+            SettleJournal(location.path);
         }
         const QString built = TemporaryNameBeside(location.path);
         QString done;
@@ -343,9 +330,9 @@ struct Tool {
     int Restore() { return PutWords(BuiltInStarterList(), QStringLiteral("Liste de départ remise dans %1 (%2).")); }
 
     // The words of a text list; ExitDone, or the refusal.
-    int ListWords(const QString& source, ListText& list)
+    int ListWords(const QString& source, ListFile& list)
     {
-        if (const QString problem = ReadListText(source, in, list); !problem.isEmpty())
+        if (const QString problem = ReadListFile(source, in, list); !problem.isEmpty())
             return Fail(ExitBadList, problem + QStringLiteral(" Rien n'a été changé."));
         if (list.repeated > 0)
             out << Count(list.repeated, QStringLiteral("mot en double, gardé une seule fois."),
@@ -356,7 +343,7 @@ struct Tool {
 
     int Replace(const QString& source)
     {
-        ListText list;
+        ListFile list;
         if (const int refused = ListWords(source, list); refused != ExitDone)
             return refused;
         return PutWords(list.words, QStringLiteral("Liste de %1 remplacée (%2)."));
@@ -364,7 +351,7 @@ struct Tool {
 
     int Add(const QString& source)
     {
-        ListText list;
+        ListFile list;
         if (const int refused = ListWords(source, list); refused != ExitDone)
             return refused;
         return ChangeWords(list.words, AddStoredWords, {QStringLiteral("mot ajouté"), QStringLiteral("mots ajoutés")},
@@ -390,7 +377,7 @@ struct Tool {
                                                    "verbe), ou un seul fichier texte."))
                              .arg(arguments.first()));
         } else {
-            ListText list;
+            ListFile list;
             if (const int refused = ListWords(arguments.first(), list); refused != ExitDone)
                 return refused;
             words = list.words;
@@ -493,6 +480,13 @@ QString NextBackupName(const QString& path)
         if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
             return name;
     }
+}
+
+bool ToolHelpAsked(const QStringList& arguments)
+{
+    const QString command = arguments.value(0);
+    return command == QLatin1String("--aide") || command == QLatin1String("--help") || command == QLatin1String("-h")
+        || command == QLatin1String("--version");
 }
 
 int RunWordListTool(const QStringList& arguments, const WordFileLocation& location, QTextStream& in, QTextStream& out,

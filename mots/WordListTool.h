@@ -25,6 +25,9 @@ enum ToolExit : int {
 int RunWordListTool(const QStringList& arguments, const WordFileLocation& location, QTextStream& in, QTextStream& out,
                     QTextStream& err);
 
+// Whether the arguments only ask for the tool's help or version.
+bool ToolHelpAsked(const QStringList& arguments);
+
 // The starter list of words, as built into the tool.
 std::vector<struct ListedWord> BuiltInStarterList();
 

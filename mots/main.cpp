@@ -3,6 +3,8 @@
 
 #include "AccessStarter.h"
 #include "ChildWork.h"
+#include "FormerWordFile.h"
+#include "FrenchText.h"
 #include "Places.h"
 #include "WordListTool.h"
 
@@ -44,5 +46,18 @@ int main(int argc, char* argv[])
             << EnsureWordFile(location) << '\n';
         return ExitNoWordFile;
     }
-    return RunWordListTool(QCoreApplication::arguments().mid(1), location, in, out, err);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (!ToolHelpAsked(arguments)) {
+        QString moveText;
+        const FormerFile moved = MoveFormerWordFile(location, moveText);
+        if (moved != FormerFile::None)
+            err << QStringLiteral("tamberlune-mots") << FrenchText::Punctuated(QStringLiteral(" : ")) << moveText
+                << '\n';
+        err.flush();
+        if (moved == FormerFile::InUse)
+            return ExitInUse;
+        if (moved == FormerFile::Failed)
+            return ExitCannotWrite;
+    }
+    return RunWordListTool(arguments, location, in, out, err);
 }

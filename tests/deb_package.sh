@@ -11,6 +11,7 @@
 #    writes the list out;
 #  - a second user gets a file of their own, without the first one's words,
 #    and converts an Access word list into it with the installed tool.
+#  (The word-list tool's lister reads the file while the program is open.)
 #   deb_package.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -132,6 +133,10 @@ set -e
 cat "$work/tool.err"
 [[ $status -eq 2 ]] || fail "the tool ended with $status while the program had the file open"
 grep -q "ouvert par Tamberlune" "$work/tool.err" || fail "the tool did not say why"
+# Reading it goes on meanwhile.
+as_user "$user_a" "$home_a" "$root/usr/bin/tamberlune-mots" lister nom >"$work/nouns.txt" \
+  || fail "lister failed while the program had the file open"
+(( $(grep -c $'^1\t' "$work/nouns.txt") > 400 )) || fail "lister gave $(wc -l <"$work/nouns.txt") nouns"
 
 # A second copy of the program shares the file with the first.
 (cd / && exec "${user_command[@]}" "$root/usr/bin/tamberlune") &

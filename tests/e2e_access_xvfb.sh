@@ -49,7 +49,7 @@ cmp -s "$access" "$home/BD (Access).mdb" || fail "the Access file was not kept u
 
 # The converted file is marked as open, like the file a start finds.
 set +e
-"$home/tamberlune-mots" exporter - >/dev/null 2>"$work/tool.err"
+"$home/tamberlune-mots" restaurer >/dev/null 2>"$work/tool.err"
 status=$?
 set -e
 [[ $status -eq 2 ]] || fail "the word-list tool was not refused while the program had the new file open ($status)"

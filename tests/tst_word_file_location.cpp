@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <csignal>
 
 #include <fcntl.h>
@@ -77,105 +79,79 @@ class WordFileLocationTest : public QObject {
 private slots:
     void initTestCase() { ConvertAccessStarters(); }
 
-    // A prefix with bin/ and share/tamberlune/, and a user data folder.
+    // A prefix with bin/ and share/tamberlune/, and a user data folder. An
+    // installed program (its folder named bin, the starter's folder beside
+    // it) always has the user's own file; another one has the file beside
+    // it where it can write there.
     void rule_data()
     {
+        QTest::addColumn<QString>("folder");  // the program's folder: "bin", or another name
         QTest::addColumn<bool>("programWritable");
         QTest::addColumn<QString>("beside");    // "", "words"
         QTest::addColumn<QString>("starter");   // "", "words", "access", "access without words" (no tblMots),
                                                 // "access without words to draw"
         QTest::addColumn<QString>("userFile");  // "", "words"
+        QTest::addColumn<QString>("opened");    // the file the rule names: "beside", "user"
         QTest::addColumn<QString>("expected");  // which file is opened: "beside", "user", "" for none, "own" for
                                                 // one the start asks to make from the user's own Access list
         QTest::addColumn<QString>("content");   // what it then holds: "beside", "starter", "user"
 
-        QTest::newRow("portable copy") << true << "words"
-                                       << ""
-                                       << ""
-                                       << "beside"
-                                       << "beside";
-        QTest::newRow("portable copy, starter installed too") << true << "words"
-                                                              << "words"
-                                                              << "words"
-                                                              << "beside"
-                                                              << "beside";
-        QTest::newRow("writable folder, no file yet: from the starter") << true << ""
-                                                                        << "words"
-                                                                        << ""
-                                                                        << "beside"
-                                                                        << "starter";
-        QTest::newRow("writable folder, nothing at all") << true << ""
-                                                         << ""
-                                                         << ""
-                                                         << ""
-                                                         << "";
-        QTest::newRow("installed, user file present") << false << ""
-                                                      << "words"
-                                                      << "words"
-                                                      << "user"
-                                                      << "user";
-        QTest::newRow("installed, user file absent") << false << ""
-                                                     << "words"
-                                                     << ""
-                                                     << "user"
-                                                     << "starter";
-        QTest::newRow("installed, starter beside the program only") << false << "words"
-                                                                    << ""
-                                                                    << ""
-                                                                    << "user"
-                                                                    << "beside";
-        QTest::newRow("installed, both starters: the shared one") << false << "words"
-                                                                  << "words"
-                                                                  << ""
-                                                                  << "user"
-                                                                  << "starter";
-        QTest::newRow("installed, nothing at all") << false << ""
-                                                   << ""
-                                                   << ""
-                                                   << ""
-                                                   << "";
-        QTest::newRow("installed, Access starter file") << false << ""
-                                                        << "access"
-                                                        << ""
-                                                        << "user"
-                                                        << "starter";
-        QTest::newRow("writable folder, Access starter file") << true << ""
-                                                              << "access"
-                                                              << ""
-                                                              << "beside"
-                                                              << "starter";
-        QTest::newRow("installed, Access starter without a word table") << false << ""
-                                                                        << "access without words"
-                                                                        << ""
-                                                                        << ""
-                                                                        << "";
-        // The user's own Access list: converted only once they say yes, at
-        // the program's start.
-        QTest::newRow("installed, Access starter with no word to draw") << false << ""
-                                                                        << "access without words to draw"
-                                                                        << ""
-                                                                        << ""
-                                                                        << "";
-        QTest::newRow("installed, Access file beside the program only") << false << "access"
-                                                                        << ""
-                                                                        << ""
-                                                                        << "own"
-                                                                        << "";
+        struct Row {
+            const char* name;
+            const char* folder;
+            bool writable;
+            const char *beside, *starter, *userFile, *opened, *expected, *content;
+        };
+        const Row rows[] = {
+            {"portable copy", "bin", true, "words", "", "", "beside", "beside", "beside"},
+            {"portable copy in another folder, a starter folder beside it", "Tamberlune", true, "words", "words", "",
+             "beside", "beside", "beside"},
+            {"another folder, no file yet: from the starter", "Tamberlune", true, "", "words", "", "beside", "beside",
+             "starter"},
+            {"another folder, nothing at all", "Tamberlune", true, "", "", "", "beside", "", ""},
+            {"installed, writable bin: the user's file, not the one beside", "bin", true, "words", "words", "words",
+             "user", "user", "user"},
+            {"installed, writable bin, no file yet: from the starter", "bin", true, "", "words", "", "user", "user",
+             "starter"},
+            {"installed, writable bin, Access starter file", "bin", true, "", "access", "", "user", "user", "starter"},
+            {"writable bin without a starter folder: portable, nothing at all", "bin", true, "", "", "", "beside", "",
+             ""},
+            {"installed, user file present", "bin", false, "", "words", "words", "user", "user", "user"},
+            {"installed, user file absent", "bin", false, "", "words", "", "user", "user", "starter"},
+            {"read-only folder, starter beside the program only", "bin", false, "words", "", "", "user", "user",
+             "beside"},
+            {"installed, both starters: the shared one", "bin", false, "words", "words", "", "user", "user", "starter"},
+            {"read-only folder, nothing at all", "bin", false, "", "", "", "user", "", ""},
+            {"installed, Access starter file", "bin", false, "", "access", "", "user", "user", "starter"},
+            {"installed, Access starter without a word table", "bin", false, "", "access without words", "", "user", "",
+             ""},
+            // The user's own Access list: converted only once they say yes, at
+            // the program's start.
+            {"installed, Access starter with no word to draw", "bin", false, "", "access without words to draw", "",
+             "user", "", ""},
+            {"read-only folder, Access file beside the program only", "bin", false, "access", "", "", "user", "own",
+             ""},
+        };
+        for (const Row& row : rows)
+            QTest::newRow(row.name) << row.folder << row.writable << row.beside << row.starter << row.userFile
+                                    << row.opened << row.expected << row.content;
     }
 
     void rule()
     {
+        QFETCH(QString, folder);
         QFETCH(bool, programWritable);
         QFETCH(QString, beside);
         QFETCH(QString, starter);
         QFETCH(QString, userFile);
+        QFETCH(QString, opened);
         QFETCH(QString, expected);
         QFETCH(QString, content);
         if (!programWritable && Root())
             QSKIP("a folder cannot be read-only for the superuser: run as an ordinary user");
 
         QTemporaryDir dir;
-        const QString bin = dir.filePath(QStringLiteral("préfixe/bin"));
+        const QString bin = dir.filePath(QStringLiteral("préfixe/") + folder);
         const QString data = dir.filePath(QStringLiteral("données"));
         QVERIFY(QDir().mkpath(bin));
         const QString besidePath = bin + QStringLiteral("/BD.mdb");
@@ -220,8 +196,8 @@ private slots:
             started = StartWordFile(program, data, 300, &startOwn);
         QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        QCOMPARE(location.path, programWritable ? besidePath : userPath);
-        QCOMPARE(location.perUser, !programWritable);
+        QCOMPARE(location.path, opened == QLatin1String("beside") ? besidePath : userPath);
+        QCOMPARE(location.perUser, opened == QLatin1String("user"));
         QCOMPARE(own, expected == QLatin1String("own") ? besidePath : QString());
         if (expected == QLatin1String("own")) {
             // Nothing is made without the question: the start hands the list
@@ -265,6 +241,126 @@ private slots:
         QCOMPARE(QDir(QFileInfo(location.path).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         if (!bytes[1].isEmpty())
             QCOMPARE(Content(starterPath), bytes[1]);
+    }
+
+    // An older version kept the words of an installed program beside it
+    // when it could write in bin/ (~/.local/bin/BD.mdb). The first start
+    // that finds that file, and nothing in the user's own place, moves it
+    // there with what a killed program left in its journal, and says so
+    // once; a portable copy keeps its file; a file another program has open
+    // is left where it is, and the start says why.
+    void formerFileMoved_data()
+    {
+        QTest::addColumn<QString>("folder");   // the program's folder
+        QTest::addColumn<QString>("setUp");    // "", "user file there", "in use", "journal", "read-only bin"
+        QTest::addColumn<QString>("outcome");  // "moved", "stays", "refused"
+        QTest::newRow("installed: moved") << "bin"
+                                          << ""
+                                          << "moved";
+        QTest::newRow("installed, with a journal: moved with its words") << "bin"
+                                                                         << "journal"
+                                                                         << "moved";
+        QTest::newRow("installed, the user's own file there already") << "bin"
+                                                                      << "user file there"
+                                                                      << "stays";
+        QTest::newRow("installed, the file open in another program") << "bin"
+                                                                     << "in use"
+                                                                     << "refused";
+        QTest::newRow("installed, bin/ read-only") << "bin"
+                                                   << "read-only bin"
+                                                   << "stays";
+        QTest::newRow("a portable copy keeps its file") << "Tamberlune"
+                                                        << ""
+                                                        << "stays";
+    }
+
+    void formerFileMoved()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, setUp);
+        QFETCH(QString, outcome);
+        if (setUp == QLatin1String("read-only bin") && Root())
+            QSKIP("a folder cannot be read-only for the superuser: run as an ordinary user");
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("préfixe/") + folder);
+        const QString former = bin + QStringLiteral("/BD.mdb");
+        const QString data = dir.filePath(QStringLiteral("données"));
+        const QString user = data + QStringLiteral("/tamberlune/BD.mdb");
+        const TempDatabase words(SmallWordList());
+        const QByteArray starterBytes = words.Bytes() + "starter";
+        Write(dir.filePath(QStringLiteral("préfixe/share/tamberlune/depart/BD.mdb")), starterBytes);
+        QByteArray formerBytes = words.Bytes() + "former";
+        Write(former, formerBytes);
+        if (setUp == QLatin1String("user file there"))
+            Write(user, words.Bytes() + "user");
+        if (setUp == QLatin1String("journal")) {
+            // A word only in the journal, as a program killed left it.
+            const QString copy = dir.filePath(QStringLiteral("copie.mdb"));
+            QVERIFY(QFile::copy(words.Path(), copy));
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                         "INSERT INTO tblMots (Mot, IDType) VALUES ('Journalisé', 1)",
+                         nullptr, nullptr, nullptr);
+            QVERIFY(QFile::remove(former));
+            QVERIFY(QFile::copy(copy, former));
+            QVERIFY(QFile::copy(copy + QStringLiteral("-wal"), former + QStringLiteral("-wal")));
+            sqlite3_close(db);
+            formerBytes = Content(former);
+        }
+        if (setUp == QLatin1String("in use"))
+            QCOMPARE(WordFileLock::HoldWhileRunning(former, 0), WordFileLock::Mark::Held);
+        if (setUp == QLatin1String("read-only bin"))
+            QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
+        const ProgramFolder program =
+            ProgramFolderOf(QFile::encodeName(bin + QStringLiteral("/tamberlune")), QStringLiteral("essai"));
+
+        ScriptedPrompter prompter;
+        const QString started = StartWordFile(program, data, 0);
+        QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (outcome == QLatin1String("refused")) {
+            QVERIFY(started.isEmpty());
+            QCOMPARE(prompter.ExitCode(), 1);
+            QCOMPARE(prompter.Boxes().size(), 1);
+            QCOMPARE(prompter.Boxes()[0].flags, 48);
+            QVERIFY(prompter.Boxes()[0].text.startsWith(StartFailureText(user, QString())));
+            QVERIFY2(prompter.Boxes()[0].text.contains(former), qPrintable(prompter.Boxes()[0].text));
+            QVERIFY2(prompter.Boxes()[0].text.contains(QStringLiteral("un autre programme l'a ouvert")),
+                     qPrintable(prompter.Boxes()[0].text));
+            QCOMPARE(Content(former), formerBytes);
+            QVERIFY(!QFileInfo::exists(user));
+            return;
+        }
+        QVERIFY(!prompter.Ended());
+        if (outcome == QLatin1String("stays")) {
+            QVERIFY(prompter.Boxes().isEmpty());
+            QCOMPARE(Content(former), formerBytes);
+            QCOMPARE(started, folder == QLatin1String("bin") ? user : former);
+            if (setUp == QLatin1String("read-only bin"))
+                QCOMPARE(Content(user), starterBytes);
+            return;
+        }
+        QCOMPARE(started, user);
+        QCOMPARE(prompter.Boxes().size(), 1);
+        QCOMPARE(prompter.Boxes()[0].flags, 64);
+        QVERIFY2(prompter.Boxes()[0].text.contains(former) && prompter.Boxes()[0].text.contains(user),
+                 qPrintable(prompter.Boxes()[0].text));
+        QVERIFY(!QFileInfo::exists(former));
+        QCOMPARE(QDir(bin).entryList(QDir::Files | QDir::Hidden), QStringList());
+        if (setUp == QLatin1String("journal")) {
+            QCOMPARE(IntegrityOf(user), QStringLiteral("ok"));
+            bool found = false;
+            for (const StoredRow& row : RowsOf(user))
+                found = found || row.mot == QStringLiteral("Journalisé");
+            QVERIFY(found);
+        } else {
+            QCOMPARE(Content(user), formerBytes);
+        }
+        // Once only: the next start opens the moved file, with no box.
+        ScriptedPrompter again;
+        QCOMPARE(StartWordFile(program, data, 0), user);
+        QVERIFY(again.Boxes().isEmpty());
     }
 
     // Installed with the prefix ~/.local, the program's starter lies in the
@@ -402,13 +498,16 @@ private slots:
         const ProgramFolder program = ProgramFolderOf(bin + "/tamberlune", QStringLiteral("essai"));
         QVERIFY(!program.path.isEmpty());
         QVERIFY(program.shown.contains(QStringLiteral("fixe")));
+        // Installed there: the user's own file, made from the starter found
+        // through that folder.
         const WordFileLocation location = LocateWordFile(program, dir.filePath(QStringLiteral("données")));
-        QVERIFY(!location.perUser);
+        QVERIFY(location.perUser);
+        QCOMPARE(location.path, dir.filePath(QStringLiteral("données/tamberlune/BD.mdb")));
         const QString reason = EnsureWordFile(location);
         QVERIFY2(reason.isEmpty(), qPrintable(reason));
+        QCOMPARE(Content(location.path), words.Bytes());
         struct stat st {};
-        QCOMPARE(::stat((bin + "/BD.mdb").constData(), &st), 0);
-        QCOMPARE(qint64(st.st_size), words.Bytes().size());
+        QCOMPARE(::stat((bin + "/BD.mdb").constData(), &st), -1);
     }
 
     void folderNotFound_data()

@@ -1,6 +1,7 @@
 #include "StartWordFile.h"
 
 #include "FileProbe.h"
+#include "FormerWordFile.h"
 #include "Places.h"
 #include "Prompter.h"
 #include "StartFailure.h"
@@ -47,6 +48,18 @@ QString StartWordFile(const ProgramFolder& program, const QString& userDataFolde
         return QString();
     }
     const WordFileLocation location = LocateWordFile(program, userDataFolder);
+    QString moveText;
+    switch (MoveFormerWordFile(location, moveText)) {
+    case FormerFile::None:
+        break;
+    case FormerFile::Moved:
+        MsgBox(moveText, vbInformation, QStringLiteral("Information"));
+        break;
+    case FormerFile::InUse:
+    case FormerFile::Failed:
+        StartFailure(location.shown, moveText);
+        return QString();
+    }
     if (ownAccessList && !(*ownAccessList = OwnAccessList(location)).isEmpty())
         return location.path;
     const QString reason = EnsureWordFile(location);

@@ -54,11 +54,24 @@ QString OwnAccessList(const WordFileLocation& location)
     return starter == location.ownList && ADODB::ProbeFile(starter) == ADODB::FileKind::Access ? starter : QString();
 }
 
+bool InstalledLayout(const ProgramFolder& program)
+{
+    Platform::EntryStatus starters;
+    return QFileInfo(program.shown).fileName() == QLatin1String("bin")
+        && Platform::Examine(Join(program.path, QStringLiteral("../share/tamberlune/depart")), starters)
+        && starters.kind == Platform::EntryKind::Folder;
+}
+
 WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& userDataFolder)
 {
     WordFileLocation location;
     const QString installedStarter = Join(program.path, QStringLiteral("../share/tamberlune/depart/") + kFileName);
-    if (Platform::FolderWritable(program.path)) {
+    const bool installed = InstalledLayout(program);
+    if (installed) {
+        location.former = Join(program.path, kFileName);
+        location.formerShown = Join(program.shown, kFileName);
+    }
+    if (!installed && Platform::FolderWritable(program.path)) {
         location.path = Join(program.path, kFileName);
         location.shown = Join(program.shown, kFileName);
         location.starters = QStringList{installedStarter};

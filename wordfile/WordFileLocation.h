@@ -1,11 +1,15 @@
 #pragma once
 // Where the word file BD.mdb is, for the program and for the word-list
 // tool alike:
-//  1. beside the executable, when the user can write in its folder (a
-//     portable copy, or the build folder);
-//  2. otherwise the user's own file, <data folder>/tamberlune/BD.mdb, where
-//     the data folder is the generic one of the platform ($XDG_DATA_HOME,
-//     by default ~/.local/share);
+//  1. for a program installed (its folder is named bin, and
+//     ../share/tamberlune/depart lies beside it), the user's own file,
+//     <data folder>/tamberlune/BD.mdb, where the data folder is the generic
+//     one of the platform ($XDG_DATA_HOME, by default ~/.local/share),
+//     whether the user can write in bin/ or not: a binaries folder holds no
+//     data;
+//  2. for any other program, beside the executable when the user can write
+//     in its folder (a portable copy, or the build folder), otherwise the
+//     user's own file;
 //  3. a missing file is created from the starter file installed with the
 //     program, <executable's folder>/../share/tamberlune/depart/BD.mdb, or
 //     else (for the user's own file) a BD.mdb beside the executable.
@@ -26,7 +30,15 @@ struct WordFileLocation {
     // Among them, the list beside a program whose folder cannot be written:
     // the user's own list, not one installed with the program.
     QString ownList;
+    // For an installed program, the file beside it, where an older version
+    // kept the words: moved to `path` once (FormerWordFile.h).
+    QString former;
+    QString formerShown;
 };
+
+// Whether the program in `program` is installed: its folder is named bin,
+// and the starter's folder ../share/tamberlune/depart lies beside it.
+bool InstalledLayout(const ProgramFolder& program);
 
 // The rule, for a program in `program` and a user whose generic data folder
 // is `userDataFolder`.

@@ -1,4 +1,4 @@
-#include "ListText.h"
+#include "ListFile.h"
 
 #include "FrenchText.h"
 #include "TextFiles.h"
@@ -12,10 +12,10 @@ QString ListName(const QString& source)
     return source == QLatin1String("-") ? QStringLiteral("l'entrée standard") : source;
 }
 
-QString ReadListText(const QString& source, QTextStream& in, ListText& list)
+QString ReadListFile(const QString& source, QTextStream& in, ListFile& list)
 {
     using FrenchText::Punctuated;
-    list = ListText();
+    list = ListFile();
     // Read as bytes, so that a text that is not UTF-8 is refused rather
     // than stored with replacement characters.
     QByteArray bytes;

@@ -1,5 +1,5 @@
 #pragma once
-// The word list a user gives the word-list tool as text: one line per word,
+// A list file the user gives the word-list tool: one line per word,
 // "<type><TAB><word>", blank lines and lines starting with '#' left aside.
 // remplacer, ajouter and supprimer read it alike.
 
@@ -10,7 +10,7 @@
 
 #include <vector>
 
-struct ListText {
+struct ListFile {
     // Each word as the word entry stores it (spaces at both ends taken away,
     // a capital first letter, the rest in small letters), each word of a
     // type once, in the order of the list.
@@ -25,4 +25,4 @@ QString ListName(const QString& source);
 
 // Reads the list at `source`, or from `in` for "-". The empty text when it
 // was read; else why not, in French, naming the file and the line.
-QString ReadListText(const QString& source, QTextStream& in, ListText& list);
+QString ReadListFile(const QString& source, QTextStream& in, ListFile& list);
