@@ -2,6 +2,7 @@
 
 #include "EngineErrors.h"
 #include "Files.h"
+#include "FrenchText.h"
 #include "SystemError.h"
 #include "WordTable.h"
 
@@ -145,7 +146,8 @@ bool CreateWordFile(const QString& path, const std::vector<ListedWord>& words, Q
         case Platform::NameResult::Unsupported:
         case Platform::NameResult::Failed:
             if (error)
-                *error = QStringLiteral("impossible de nommer le fichier %1 : %2").arg(path, SystemErrorText(errno));
+                *error = FrenchText::Punctuated(QStringLiteral("impossible de nommer le fichier %1 : %2"))
+                             .arg(path, SystemErrorText(errno));
             ok = false;
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "FileReplace.h"
 #include "Files.h"
+#include "FrenchText.h"
 #include "SystemError.h"
 
 #include <QFileInfo>
@@ -16,7 +17,7 @@ using Platform::File;
 bool Failed(QString* error, const QString& what, int number)
 {
     if (error)
-        *error = what + QStringLiteral(" : ") + SystemErrorText(number);
+        *error = what + FrenchText::Punctuated(QStringLiteral(" : ")) + SystemErrorText(number);
     return false;
 }
 

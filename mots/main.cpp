@@ -27,8 +27,9 @@ int main(int argc, char* argv[])
     // would come out as another name: another file would be read or written.
     for (int i = 1; i < argc; ++i) {
         if (!QUtf8StringView(argv[i]).isValidUtf8()) {
-            err << QStringLiteral("tamberlune-mots : le nom « %1 » n'est pas écrit en UTF-8 ; renommez le fichier, "
-                                  "puis recommencez. Rien n'a été changé.\n")
+            err << FrenchText::Punctuated(
+                       QStringLiteral("tamberlune-mots : le nom « %1 » n'est pas écrit en UTF-8 ; renommez le fichier, "
+                                      "puis recommencez. Rien n'a été changé.\n"))
                        .arg(QString::fromUtf8(argv[i]));
             return ExitUsage;
         }
@@ -36,14 +37,15 @@ int main(int argc, char* argv[])
     ConvertAccessStarters();
     const ProgramFolder program = FindProgramFolder();
     if (program.path.isEmpty()) {
-        err << QStringLiteral("tamberlune-mots : le dossier du programme est introuvable (cherché par %1).\n")
+        err << FrenchText::Punctuated(
+                   QStringLiteral("tamberlune-mots : le dossier du programme est introuvable (cherché par %1).\n"))
                    .arg(program.tried);
         return ExitNoWordFile;
     }
     const WordFileLocation location = LocateWordFile(program, UserDataFolder());
     if (location.path.isEmpty()) {
-        err << QStringLiteral("tamberlune-mots : ") << location.shown << QStringLiteral(" : ")
-            << EnsureWordFile(location) << '\n';
+        err << FrenchText::Punctuated(QStringLiteral("tamberlune-mots : ")) << location.shown
+            << FrenchText::Punctuated(QStringLiteral(" : ")) << EnsureWordFile(location) << '\n';
         return ExitNoWordFile;
     }
     const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -1,6 +1,7 @@
 #include "FileReplace.h"
 
 #include "Files.h"
+#include "FrenchText.h"
 #include "SystemError.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ namespace {
 bool Fail(QString* error, const QString& what, int number)
 {
     if (error)
-        *error = what + QStringLiteral(" : ") + SystemErrorText(number);
+        *error = what + FrenchText::Punctuated(QStringLiteral(" : ")) + SystemErrorText(number);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "FileProbe.h"
 #include "FileReplace.h"
 #include "Files.h"
+#include "FrenchText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,8 +95,9 @@ WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& use
 QString EnsureWordFile(const WordFileLocation& location)
 {
     if (location.path.isEmpty())
-        return QStringLiteral("Votre dossier de données est introuvable : ni XDG_DATA_HOME ni HOME ne donnent un "
-                              "chemin complet, et le système ne connaît pas votre dossier personnel.");
+        return FrenchText::Punctuated(
+            QStringLiteral("Votre dossier de données est introuvable : ni XDG_DATA_HOME ni HOME ne donnent un "
+                           "chemin complet, et le système ne connaît pas votre dossier personnel."));
     if (Platform::NameTaken(location.path))
         return QString();
     const QString starter = StarterOf(location);
@@ -103,8 +105,9 @@ QString EnsureWordFile(const WordFileLocation& location)
         QStringList tried;
         for (const QString& candidate : location.starters)
             tried << QDir::cleanPath(candidate);
-        return QStringLiteral("Le fichier n'existe pas, et aucune liste de départ n'a été trouvée pour le créer "
-                              "(cherchée : %1).")
+        return FrenchText::Punctuated(
+                   QStringLiteral("Le fichier n'existe pas, et aucune liste de départ n'a été trouvée pour le créer "
+                                  "(cherchée : %1)."))
             .arg(tried.join(QStringLiteral(", ")));
     }
     if (!OwnAccessList(location).isEmpty())
