@@ -85,7 +85,8 @@ bool StoredKeys(sqlite3* db, QHash<QString, QList<qint64>>& keys)
     return rc == SQLITE_DONE;
 }
 
-// Runs `change` in one writing transaction on the file.
+// Runs `change` with the stored words' keys in one writing transaction on
+// the file.
 template <typename Change>
 bool InOneTransaction(const QString& path, QString* error, Change&& change)
 {
@@ -94,7 +95,8 @@ bool InOneTransaction(const QString& path, QString* error, Change&& change)
         return false;
     if (!Exec(db.get(), "BEGIN IMMEDIATE"))
         return Failed(db.get(), error);
-    if (!change(db.get()) || !Exec(db.get(), "COMMIT")) {
+    QHash<QString, QList<qint64>> stored;
+    if (!StoredKeys(db.get(), stored) || !change(db.get(), stored) || !Exec(db.get(), "COMMIT")) {
         Failed(db.get(), error);
         Exec(db.get(), "ROLLBACK");
         return false;
@@ -151,10 +153,7 @@ bool CopyWordFile(const QString& source, const QString& target, QString* error)
 bool AddStoredWords(const QString& path, const std::vector<ListedWord>& words, WordChange& change, QString* error)
 {
     change = WordChange();
-    return InOneTransaction(path, error, [&](sqlite3* db) {
-        QHash<QString, QList<qint64>> stored;
-        if (!StoredKeys(db, stored))
-            return false;
+    return InOneTransaction(path, error, [&](sqlite3* db, QHash<QString, QList<qint64>>& stored) {
         for (const ListedWord& word : words) {
             const QString key = Key(word.type, word.word);
             if (stored.contains(key)) {
@@ -177,10 +176,7 @@ bool AddStoredWords(const QString& path, const std::vector<ListedWord>& words, W
 bool RemoveStoredWords(const QString& path, const std::vector<ListedWord>& words, WordChange& change, QString* error)
 {
     change = WordChange();
-    return InOneTransaction(path, error, [&](sqlite3* db) {
-        QHash<QString, QList<qint64>> stored;
-        if (!StoredKeys(db, stored))
-            return false;
+    return InOneTransaction(path, error, [&](sqlite3* db, QHash<QString, QList<qint64>>& stored) {
         const Statement remove = Prepare(db, QStringLiteral("DELETE FROM tblMots WHERE ID = ?1"));
         if (!remove)
             return false;
