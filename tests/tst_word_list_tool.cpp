@@ -376,6 +376,16 @@ private slots:
         QTest::newRow("exporter while open") << QStringList{"exporter", "-"} << ""
                                              << "open" << 0 << "\n1\tChat\n"
                                              << QStringList{} << QStringList{} << 15;
+        QTest::newRow("ajouter, read-only file") << QStringList{"ajouter", "@list"} << "1\tOurs\n"
+                                                 << "read-only file" << int(ExitCannotWrite) << "est en lecture seule"
+                                                 << QStringList{} << QStringList{"1\tOurs"} << 15;
+        QTest::newRow("supprimer, read-only folder")
+            << QStringList{"supprimer", "nom", "Chat"} << ""
+            << "read-only folder" << int(ExitCannotWrite) << "n'est pas accessible en écriture"
+            << QStringList{"1\tChat"} << QStringList{} << 15;
+        QTest::newRow("lister, read-only file and folder") << QStringList{"lister", "verbe"} << ""
+                                                           << "read-only both" << 0 << "3\tMange\n3\tPrend\n3\tVoit\n"
+                                                           << QStringList{} << QStringList{} << 15;
         const QString restore =
             QStringLiteral(". Restaurez une copie, ou reprenez la liste de départ avec tamberlune-mots restaurer.");
         for (const char* command : {"lister", "exporter", "ajouter", "supprimer"}) {
@@ -401,6 +411,8 @@ private slots:
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
         QFETCH(int, total);
+        if (setUp.startsWith(QLatin1String("read-only")) && Root())
+            QSKIP("the superuser writes anything: run as an ordinary user");
         const QString listFile = dir_.filePath(QStringLiteral("liste.txt"));
         Write(listFile, list.toUtf8());
         arguments.replaceInStrings(QStringLiteral("@list"), listFile);
@@ -422,10 +434,17 @@ private slots:
         }
         if (setUp == QLatin1String("open"))
             QCOMPARE(WordFileLock::HoldWhileRunning(location_.path, 0), WordFileLock::Mark::Held);
+        const QString folder = QFileInfo(location_.path).path();
+        if (setUp == QLatin1String("read-only file") || setUp == QLatin1String("read-only both"))
+            QVERIFY(QFile::setPermissions(location_.path, QFile::ReadOwner));
+        if (setUp == QLatin1String("read-only folder") || setUp == QLatin1String("read-only both"))
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         const QByteArray start = Content(location_.path);
         const QStringList entries = Entries();
 
         const Run run = Tool(location_, arguments, list);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(location_.path, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(run.code, code);
         const QString output = run.out + run.err;
         QVERIFY2(output.contains(said), qPrintable(output));
