@@ -38,16 +38,26 @@ echo "Depends: $depends"
 for needed in libqt6widgets6 qt6-translations-l10n libsqlite3-0 libmdb3; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed"
 done
-if ! lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>"$work/lintian.err" \
-  || [[ -s "$work/lintian.log" ]]; then
-  cat "$work/lintian.log" "$work/lintian.err" >&2
-  fail "lintian -I --pedantic has something to say, or could not check the package"
+# A package made from the sanitizers' build is not one to ship: it is built
+# without the hardening (which would hide faults from the sanitizers), so
+# only lintian's errors and warnings count for it.
+release=true
+grep -q '^TAMBERLUNE_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && release=false
+if $release; then
+  levels=(-I --pedantic --fail-on error,warning,info,pedantic)
+else
+  levels=(--fail-on error,warning)
 fi
-echo "lintian -I --pedantic: clean"
+if ! lintian "${levels[@]}" "$deb" >"$work/lintian.log" 2>"$work/lintian.err" \
+  || { $release && [[ -s "$work/lintian.log" ]]; }; then
+  cat "$work/lintian.log" "$work/lintian.err" >&2
+  fail "lintian ${levels[*]} has something to say, or could not check the package"
+fi
+echo "lintian ${levels[*]}: clean"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for program in tamberlune tamberlune-mots; do
+$release && for program in tamberlune tamberlune-mots; do
   # (Read whole first: grep -q would end the pipe before readelf.)
   elf="$(readelf -d -lW -SW --dyn-syms "$root/usr/bin/$program")"
   grep -q 'FLAGS.*BIND_NOW' <<<"$elf" || fail "$program is not bound at start (bindnow)"
@@ -56,7 +66,7 @@ for program in tamberlune tamberlune-mots; do
   grep -Eq ' __[a-z]+_chk@' <<<"$elf" || fail "$program uses no fortified function"
   ! grep -q ' \.comment ' <<<"$elf" || fail "$program keeps its .comment section"
 done
-echo "hardened, and without .comment"
+$release && echo "hardened, and without .comment"
 
 [[ -x "$root/usr/bin/tamberlune" && -x "$root/usr/bin/tamberlune-mots" ]] || fail "programs missing"
 [[ -f "$root/usr/share/tamberlune/depart/BD.mdb" ]] || fail "starter list missing"
