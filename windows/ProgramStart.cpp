@@ -2,6 +2,7 @@
 
 #include "AccessStarter.h"
 #include "ChildWork.h"
+#include "DisplayCheck.h"
 #include "QtPrompter.h"
 #include "SignalClose.h"
 #include "Translations.h"
@@ -17,7 +18,10 @@ int RunProgram(int argc, char* argv[])
     if (int exitCode = 0; RunAskedChildWork(argc, argv, exitCode))
         return exitCode;
     Q_INIT_RESOURCE(tamberlune);
+    if (!ExpectDisplay(argc, argv))
+        return 1;
     QApplication app(argc, argv);
+    DisplayReached();
     QApplication::setApplicationName(QStringLiteral("Tamberlune"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
     QApplication::setOrganizationName(QStringLiteral("Tamberlune"));
