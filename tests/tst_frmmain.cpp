@@ -29,8 +29,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <chrono>
@@ -215,7 +217,7 @@ private slots:
         QCOMPARE(prompter_->Boxes()[0].title, QStringLiteral("Erreur"));
         QCOMPARE(prompter_->Boxes()[0].flags, 48);
         QCOMPARE(prompter_->Boxes()[0].text, CountTextError::UserText());
-        QCOMPARE(Sentences()->toPlainText(), QString());
+        QCOMPARE(Sentences()->toPlainText(), QStringLiteral("ancien texte"));
         // The program goes on.
         Count()->setText(QStringLiteral("1"));
         Generate()->click();
@@ -224,6 +226,7 @@ private slots:
 
     void failingStatement()
     {
+        Sentences()->setPlainText(QStringLiteral("ancien texte"));
         db_->Exec(QStringLiteral("DROP TABLE tblMots"));
         prompter_->Answer(vbOK);
         Generate()->click();
@@ -232,15 +235,16 @@ private slots:
         QCOMPARE(prompter_->Boxes()[0].flags, 48);
         QVERIFY(prompter_->Boxes()[0].text.startsWith(
             ADODB::Describe(ADODB::ErrorKind::MissingTable, QStringLiteral("tblMots"))));
-        QCOMPARE(Sentences()->toPlainText(), QString());
+        QCOMPARE(Sentences()->toPlainText(), QStringLiteral("ancien texte"));
         QCOMPARE(db_->IntegrityCheck(), QStringLiteral("ok"));
     }
 
     // A statement failing half-way through the batch: no sentence is
-    // written, one box tells it, the flags are as they were before the
-    // batch, and the file is sound.
+    // written and the text stays, one box tells it, the flags are as they
+    // were before the batch, and the file is sound.
     void failingHalfWay()
     {
+        Sentences()->setPlainText(QStringLiteral("ancien texte"));
         db_->Exec(QStringLiteral("UPDATE tblMots SET Disponible = 0 WHERE ID % 2 = 0"));
         const auto before = db_->Rows();
         int seen = 0;
@@ -254,7 +258,7 @@ private slots:
         QCOMPARE(seen, 7);
         QCOMPARE(prompter_->Boxes().size(), 1);
         QCOMPARE(prompter_->Boxes()[0].flags, 48);
-        QCOMPARE(Sentences()->toPlainText(), QString());
+        QCOMPARE(Sentences()->toPlainText(), QStringLiteral("ancien texte"));
         QCOMPARE(db_->Rows(), before);
         QCOMPARE(db_->IntegrityCheck(), QStringLiteral("ok"));
     }
@@ -285,14 +289,66 @@ private slots:
         Sentences()->undo();
         QCOMPARE(Sentences()->toPlainText(), QString());
 
-        // A failed batch leaves the box empty, and Ctrl+Z restores it.
-        Sentences()->setPlainText(QStringLiteral("à garder"));
+        // A failed batch leaves the box as it was, and Ctrl+Z does what it
+        // did before: it takes back the last typing; Ctrl+Y has nothing to
+        // put back.
+        Sentences()->redo();
+        QCOMPARE(Sentences()->toPlainText(), first);
+        Sentences()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Sentences(), QStringLiteral(" a garder"));
+        const QString kept = Sentences()->toPlainText();
         Count()->setText(QStringLiteral("abc"));
         prompter_->Answer(vbOK);
         Generate()->click();
-        QCOMPARE(Sentences()->toPlainText(), QString());
+        QCOMPARE(Sentences()->toPlainText(), kept);
+        QVERIFY(!Sentences()->document()->isRedoAvailable());
         Sentences()->undo();
-        QCOMPARE(Sentences()->toPlainText(), QStringLiteral("à garder"));
+        QCOMPARE(Sentences()->toPlainText(), first);
+    }
+
+    // A batch that does not end with its text leaves the box as the user
+    // left it: the text, the selection and the place scrolled to.
+    void failedBatchLeavesTheBox_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("failAtStatement");
+        QTest::newRow("count refused") << "abc" << 0;
+        QTest::newRow("failing at the reset") << "2" << 1;
+        QTest::newRow("failing half-way") << "2" << 9;
+    }
+
+    void failedBatchLeavesTheBox()
+    {
+        QFETCH(QString, count);
+        QFETCH(int, failAtStatement);
+        QStringList lines;
+        for (int i = 1; i <= 200; ++i)
+            lines << QStringLiteral("ligne %1").arg(i);
+        Sentences()->setPlainText(lines.join(QLatin1Char('\n')));
+        QTextCursor selection(Sentences()->document()->findBlockByNumber(120));
+        selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        Sentences()->setTextCursor(selection);
+        const int anchor = selection.anchor();
+        const int position = selection.position();
+        Sentences()->verticalScrollBar()->setValue(100);
+        const int scrolled = Sentences()->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+
+        int seen = 0;
+        BD_Access97_Lib::SetStatementObserver([&](const QString&) {
+            if (++seen == failAtStatement)
+                ADODB::RaiseKind(ADODB::ErrorKind::InputOutput);
+        });
+        Count()->setText(count);
+        prompter_->Answer(vbOK);
+        Generate()->click();
+        BD_Access97_Lib::SetStatementObserver({});
+        QCOMPARE(prompter_->Boxes().size(), 1);
+        QCOMPARE(Sentences()->toPlainText(), lines.join(QLatin1Char('\n')));
+        QCOMPARE(Sentences()->textCursor().anchor(), anchor);
+        QCOMPARE(Sentences()->textCursor().position(), position);
+        QCOMPARE(Sentences()->textCursor().selectedText(), QStringLiteral("ligne 121"));
+        QCOMPARE(Sentences()->verticalScrollBar()->value(), scrolled);
     }
 
     // What a screen reader hears for each control.
@@ -427,11 +483,9 @@ private slots:
                      .hasMatch(),
                  qPrintable(shownCount));
         QVERIFY(statements < 1 + 10 * 40);
-        QCOMPARE(Sentences()->toPlainText(), QString());
+        QCOMPARE(Sentences()->toPlainText(), QStringLiteral("texte d'avant"));
         QVERIFY(prompter_->Boxes().isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
-        Sentences()->undo();
-        QCOMPARE(Sentences()->toPlainText(), QStringLiteral("texte d'avant"));
 
         // The window is ready for the next batch.
         Count()->setText(QStringLiteral("2"));

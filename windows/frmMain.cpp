@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -231,20 +232,37 @@ void frmMain::cmdGenerer_Click()
 {
     // The old text goes at once and the new one comes at the end, as one
     // edit: Ctrl+Z brings back what was there, the user's typing included.
-    QTextCursor cursor(txtPhrases->document());
-    const bool hadText = !txtPhrases->document()->isEmpty();
+    // A batch that does not end with its text (given up, refused or failed)
+    // puts the box back as it was: text, cursor and scrolling.
+    QTextDocument* document = txtPhrases->document();
+    QTextCursor cursor(document);
+    const bool hadText = !document->isEmpty();
+    const int anchor = txtPhrases->textCursor().anchor();
+    const int position = txtPhrases->textCursor().position();
+    const int scrolled = txtPhrases->verticalScrollBar()->value();
     if (hadText) {
         cursor.beginEditBlock();
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
         cursor.endEditBlock();
     }
+    const int emptied = document->revision();
     const QString countText = txtNbGenere->text();
     QString batch;
     BatchProgressWindow progress(this);
     const BatchProgress report = [&progress](qint32 done, qint32 total) { return progress.Report(done, total); };
-    if (!RunHandler([&] { batch = generator_.GenerateSentences(countText, report); }))
+    if (!RunHandler([&] { batch = generator_.GenerateSentences(countText, report); })) {
+        if (hadText && document->revision() == emptied) {
+            document->undo();
+            document->clearUndoRedoStacks(QTextDocument::RedoStack);
+            QTextCursor restored(document);
+            restored.setPosition(anchor);
+            restored.setPosition(position, QTextCursor::KeepAnchor);
+            txtPhrases->setTextCursor(restored);
+            txtPhrases->verticalScrollBar()->setValue(scrolled);
+        }
         return;
+    }
     if (hadText)
         cursor.joinPreviousEditBlock();
     else
