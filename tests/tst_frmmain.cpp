@@ -4,6 +4,7 @@
 #include "AccessibleName.h"
 #include "BD_Access97_Lib.h"
 #include "EngineErrors.h"
+#include "KeptKeys.h"
 #include "ScriptedPrompter.h"
 #include "SentenceCount.h"
 #include "StatementActivity.h"
@@ -48,6 +49,14 @@ class FrmMainTest : public QObject {
     QLineEdit* Count() const { return window_->findChild<QLineEdit*>(QStringLiteral("txtNbGenere")); }
     QPlainTextEdit* Sentences() const { return window_->findChild<QPlainTextEdit*>(QStringLiteral("txtPhrases")); }
     QPushButton* Generate() const { return window_->findChild<QPushButton*>(QStringLiteral("cmdGenerer")); }
+    static QProgressDialog* ProgressWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("dlgProgression") && widget->isVisible())
+                return qobject_cast<QProgressDialog*>(widget);
+        }
+        return nullptr;
+    }
     QAction* Action(const char* name) const { return window_->findChild<QAction*>(QLatin1String(name)); }
     bool mnuOutilsShown() const
     {
@@ -422,8 +431,8 @@ private slots:
     }
 
     // A batch slow enough for the progress window: it counts the sentences,
-    // and Annuler stops the batch, writes nothing and leaves the window
-    // ready.
+    // takes no focus, lets no click reach the main window, and Annuler
+    // stops the batch, writes nothing and leaves the window ready.
     void progressAndAnnuler()
     {
         Sentences()->setPlainText(QStringLiteral("texte d'avant"));
@@ -443,7 +452,8 @@ private slots:
         });
         QString label;
         QString shownCount;
-        bool modal = false;
+        bool clickIgnored = false;
+        bool focusKept = false;
         int repaintsMeanwhile = 0;
         struct Painted : QObject {
             int* count;
@@ -458,12 +468,16 @@ private slots:
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            auto* dialog = ProgressWindow();
             window_->centralWidget()->update();  // asks for a repaint, which must come during the batch
             if (!dialog || dialog->value() < 3)
                 return;
             poll.stop();
-            modal = dialog->isModal();
+            focusKept = QApplication::activeWindow() == window_.get() && Count()->hasFocus();
+            const int before = statements;
+            const QPoint generer = Generate()->mapTo(window_.get(), Generate()->rect().center());
+            QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, generer);
+            clickIgnored = statements == before;
             label = dialog->labelText();
             shownCount = dialog->findChild<QProgressBar*>()->text();
             for (QPushButton* button : dialog->findChildren<QPushButton*>())
@@ -475,7 +489,8 @@ private slots:
         Generate()->click();
         window_->centralWidget()->removeEventFilter(&painted);
         BD_Access97_Lib::SetStatementObserver({});
-        QVERIFY(modal);
+        QVERIFY(clickIgnored);
+        QVERIFY(focusKept);
         QVERIFY(repaintsMeanwhile > 0);
         QCOMPARE(label, QStringLiteral("Génération des phrases…"));
         QVERIFY2(QRegularExpression(QStringLiteral("^([01]\u00A0phrase|([2-9]|[1-4][0-9])\u00A0phrases) sur 40$"))
@@ -491,6 +506,81 @@ private slots:
         Count()->setText(QStringLiteral("2"));
         Generate()->click();
         QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), 2);
+    }
+
+    // Keys typed while the progress window is up reach the program through
+    // the window system in the middle of the batch: they are kept and
+    // handled in order once it has ended, shortcuts included; Esc stops the
+    // batch.
+    void keysDuringABatch_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("batches");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("Enter again") << "Return" << 2 << "40" << 40;
+        QTest::newRow("count retyped, then Enter") << "End BackSpace BackSpace 3 Return" << 2 << "3" << 3;
+        QTest::newRow("Esc") << "Escape" << 1 << "40" << 0;
+        QTest::newRow("typed, then Esc") << "5 Escape" << 1 << "405" << 0;
+        QTest::newRow("Esc, then Enter") << "Escape Return" << 2 << "40" << 40;
+        QTest::newRow("a menu's access key") << "Alt+O" << 1 << "40" << 40;
+    }
+
+    void keysDuringABatch()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, batches);
+        QFETCH(QString, count);
+        QFETCH(int, lines);
+        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
+        window_.reset();
+        BD_Access97_Lib::ReleaseConnection();
+        window_ = std::make_unique<frmMain>(db_->Folder());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        Sentences()->setPlainText(QStringLiteral("texte d'avant"));
+        Count()->setText(QStringLiteral("40"));
+        Count()->setFocus();
+
+        int resets = 0;
+        bool sent = false;
+        BD_Access97_Lib::SetStatementObserver([&](const QString& sql) {
+            if (sql == WordTable::MarkAllAvailable())
+                ++resets;
+            if (!sent)
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        });
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (sent || !ProgressWindow())
+                return;
+            sent = true;
+            for (const QString& key : keys.split(QLatin1Char(' '))) {
+                const QKeySequence sequence(key);
+                const QKeyCombination combination = sequence[0];
+                QTest::keyClick(window_->windowHandle(), combination.key(), combination.keyboardModifiers());
+            }
+        });
+        poll.start();
+        Generate()->click();
+        QTRY_VERIFY(!KeysWaiting());
+        poll.stop();
+        BD_Access97_Lib::SetStatementObserver({});
+        QVERIFY(sent);
+        QCOMPARE(resets, batches);
+        QCOMPARE(Count()->text(), count);
+        if (lines == 0)
+            QCOMPARE(Sentences()->toPlainText(), QStringLiteral("texte d'avant"));
+        else
+            QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), lines);
+        if (keys == QLatin1String("Alt+O"))
+            QTRY_VERIFY(mnuOutilsShown());
+        else
+            QVERIFY(!QApplication::activePopupWidget());
+        if (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+        QVERIFY(prompter_->Boxes().isEmpty());
     }
 
     // A statement that waits or runs long brings the busy cursor; it goes

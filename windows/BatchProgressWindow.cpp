@@ -1,10 +1,13 @@
 #include "BatchProgressWindow.h"
 
 #include "BatchProgress.h"
+#include "KeptKeys.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QWidget>
 
 namespace {
 
@@ -18,7 +21,23 @@ constexpr qint64 kRepaintEveryMilliseconds = 50;
 
 BatchProgressWindow::BatchProgressWindow(QWidget* owner) : owner_(owner) { clock_.start(); }
 
-BatchProgressWindow::~BatchProgressWindow() = default;
+BatchProgressWindow::~BatchProgressWindow()
+{
+    Close();
+    HandKeptKeys(owner_);
+}
+
+void BatchProgressWindow::Close()
+{
+    if (!dialog_)
+        return;
+    dialog_.reset();
+    bar_ = nullptr;
+    // The window system may have given the progress window the focus all
+    // the same: it goes back to the owner, where the kept keys go.
+    if (owner_)
+        owner_->window()->activateWindow();
+}
 
 void BatchProgressWindow::ShowCount(qint32 done)
 {
@@ -38,10 +57,17 @@ bool BatchProgressWindow::Report(qint32 done, qint32 total)
         dialog_->setObjectName(QStringLiteral("dlgProgression"));
         dialog_->setWindowTitle(QStringLiteral("Tamberlune generator"));
         dialog_->setLabelText(QStringLiteral("Génération des phrases…"));
-        dialog_->setCancelButtonText(QStringLiteral("Annuler"));
         bar_ = new QProgressBar;
         dialog_->setBar(bar_);
-        dialog_->setWindowModality(Qt::ApplicationModal);
+        // Not modal, and never active: the keys stay with the owner's
+        // window, where they are kept, and nothing else of the program can
+        // be reached while the batch lets events through.
+        dialog_->setWindowModality(Qt::NonModal);
+        dialog_->setAttribute(Qt::WA_ShowWithoutActivating);
+        dialog_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        auto* annuler = new QPushButton(QStringLiteral("Annuler"));
+        annuler->setFocusPolicy(Qt::NoFocus);
+        dialog_->setCancelButton(annuler);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
         dialog_->setMinimumDuration(0);
@@ -55,8 +81,12 @@ bool BatchProgressWindow::Report(qint32 done, qint32 total)
         return true;
     }
     ShowCount(done);
-    // The dialog is modal: only its Annuler and its own repainting get
-    // through to the program.
-    QCoreApplication::processEvents();
+    // Only Annuler, Esc and the repainting get through to the program; the
+    // other keys are kept for after the batch.
+    {
+        QProgressDialog* dialog = dialog_.get();
+        const KeyKeeper keeper(dialog, [dialog] { dialog->cancel(); });
+        QCoreApplication::processEvents();
+    }
     return !dialog_->wasCanceled();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The window that shows how far a long batch of sentences has come, with
-// Annuler to stop it. It appears only once the batch has lasted half a
-// second; until then the owner just repaints. Either is repainted twenty
-// times a second at most, and a short batch not at all.
+// Annuler to stop it (Esc too). It appears only once the batch has lasted
+// half a second; until then the owner just repaints. Either is repainted
+// twenty times a second at most, and a short batch not at all. The window
+// takes no focus: the keys typed meanwhile are kept and handed to the owner
+// once the batch has ended (KeptKeys.h).
 
 #include <QElapsedTimer>
 #include <QtGlobal>
@@ -19,8 +21,12 @@ public:
     ~BatchProgressWindow();
 
     // Hears of `done` sentences made out of `total`; false once the user
-    // pressed Annuler.
+    // pressed Annuler or Esc.
     bool Report(qint32 done, qint32 total);
+
+    // The batch has ended: the window goes. The kept keys are handed on
+    // when this object goes, once the owner has written the batch.
+    void Close();
 
 private:
     void ShowCount(qint32 done);

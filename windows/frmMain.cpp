@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -251,7 +252,12 @@ void frmMain::cmdGenerer_Click()
     QString batch;
     BatchProgressWindow progress(this);
     const BatchProgress report = [&progress](qint32 done, qint32 total) { return progress.Report(done, total); };
-    if (!RunHandler([&] { batch = generator_.GenerateSentences(countText, report); })) {
+    const bool made = RunHandler([&] {
+        // The progress window goes with the end of the batch, before any box.
+        const auto closing = qScopeGuard([&progress] { progress.Close(); });
+        batch = generator_.GenerateSentences(countText, report);
+    });
+    if (!made) {
         if (hadText && document->revision() == emptied) {
             document->undo();
             document->clearUndoRedoStacks(QTextDocument::RedoStack);
