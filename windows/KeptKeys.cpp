@@ -159,6 +159,9 @@ bool KeyKeeper::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (progressWindow_ && IsClick(type)) {
+        // A click goes first to its window, then to its widget.
+        if (watched->isWindowType())
+            return watched != progressWindow_->windowHandle();
         auto* widget = qobject_cast<QWidget*>(watched);
         return !(widget && (widget == progressWindow_ || progressWindow_->isAncestorOf(widget)));
     }

@@ -1,9 +1,14 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMargins>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <memory>
 
 namespace {
 
@@ -27,7 +32,34 @@ QMargins ExpectedFrame(const QWidget* window)
     return {};
 }
 
+// How long after the show a frame is looked for, and how often.
+constexpr qint64 kFrameWaitMilliseconds = 2000;
+constexpr int kFrameLookMilliseconds = 20;
+
+void LookForFrame(const QPointer<QWidget>& window, const std::function<void()>& centre,
+                  const std::shared_ptr<QElapsedTimer>& clock)
+{
+    if (!window || !window->isVisible())
+        return;
+    if (!FrameOf(window).isNull()) {
+        centre();
+        return;
+    }
+    if (clock->elapsed() < kFrameWaitMilliseconds)
+        QTimer::singleShot(kFrameLookMilliseconds, window,
+                           [window, centre, clock] { LookForFrame(window, centre, clock); });
+}
+
 }  // namespace
+
+void CentreAgainOnceFramed(QWidget* window, std::function<void()> centre)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window), centre = std::move(centre), clock] {
+        LookForFrame(window, centre, clock);
+    });
+}
 
 void CentreWindow(QWidget* window, const QPoint& centre)
 {

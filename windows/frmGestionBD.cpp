@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -235,6 +236,18 @@ void frmGestionBD::tiResetStatBar_Timer()
     StatBar->setToolTip(QString());
     StatBar->setAccessibleDescription(QString());
     tiResetStatBar->stop();
+}
+
+void frmGestionBD::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred again over the owner with the frame the window manager gives
+    // this window, once it has one.
+    if (QWidget* owner = parentWidget())
+        CentreAgainOnceFramed(this, [this, over = QPointer<QWidget>(owner)] {
+            if (over)
+                CentreWindow(this, over->frameGeometry().center());
+        });
 }
 
 void frmGestionBD::keyPressEvent(QKeyEvent* event)

@@ -189,10 +189,7 @@ void frmMain::showEvent(QShowEvent* event)
     centredWithFrame_ = true;
     // The frame is known only once the window is on the screen: centred
     // again with it, before the user has had a chance to move the window.
-    QTimer::singleShot(0, this, [this] {
-        if (!frameGeometry().size().isEmpty() && frameGeometry().size() != size())
-            CentreOnScreen();
-    });
+    CentreAgainOnceFramed(this, [this] { CentreOnScreen(); });
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

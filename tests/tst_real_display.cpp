@@ -1,0 +1,194 @@
+// The main window in a real X server, with keys and clicks that come
+// through the window system's own queue (sent by xdotool), with or without
+// a window manager that draws frames: the keys typed during a long batch,
+// Annuler and Esc, and the windows centred with their frames.
+
+#include "BD_Access97_Lib.h"
+#include "ScriptedPrompter.h"
+#include "TempDatabase.h"
+#include "WordTable.h"
+#include "frmGestionBD.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+class RealDisplayTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDatabase> db_;
+    std::unique_ptr<ScriptedPrompter> prompter_;
+    std::unique_ptr<frmMain> window_;
+
+    QLineEdit* Count() const { return window_->findChild<QLineEdit*>(QStringLiteral("txtNbGenere")); }
+    QPlainTextEdit* Sentences() const { return window_->findChild<QPlainTextEdit*>(QStringLiteral("txtPhrases")); }
+    QPushButton* Generate() const { return window_->findChild<QPushButton*>(QStringLiteral("cmdGenerer")); }
+
+    static QProgressDialog* ProgressWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("dlgProgression") && widget->isVisible())
+                return qobject_cast<QProgressDialog*>(widget);
+        }
+        return nullptr;
+    }
+
+    // Sends keys or clicks through the X server, as a user's.
+    static bool Xdotool(const QStringList& arguments)
+    {
+        return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    }
+
+    static bool WindowManagerShown() { return qEnvironmentVariableIntValue("TAMBERLUNE_TEST_WINDOW_MANAGER") == 1; }
+
+    // A batch of 40 sentences slow enough for the progress window, which
+    // goes on for a while after `whileShown` has run once the window is up,
+    // from the middle of a statement, when the program is not looking at
+    // its events. Later batches run at full speed. Returns the number of
+    // batches run.
+    int SlowBatch(const std::function<void()>& whileShown)
+    {
+        int resets = 0;
+        bool done = false;
+        BD_Access97_Lib::SetStatementObserver([&](const QString& sql) {
+            if (sql == WordTable::MarkAllAvailable())
+                ++resets;
+            if (resets > 1)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            if (!done && ProgressWindow() && ProgressWindow()->value() >= 2) {
+                done = true;
+                whileShown();
+            }
+        });
+        Count()->setFocus();
+        Generate()->click();
+        // The keys go on being handed over once the batch has ended.
+        QTest::qWait(300);
+        BD_Access97_Lib::SetStatementObserver({});
+        return resets;
+    }
+
+    static bool Centred(const QWidget* window, const QPoint& centre)
+    {
+        const QPoint seen = window->frameGeometry().center();
+        return std::abs(seen.x() - centre.x()) <= 1 && std::abs(seen.y() - centre.y()) <= 1;
+    }
+
+private slots:
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
+
+    void init()
+    {
+        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
+        prompter_ = std::make_unique<ScriptedPrompter>();
+        window_ = std::make_unique<frmMain>(db_->Folder());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        // Without a window manager, nothing gives the window the focus.
+        if (!window_->isActiveWindow())
+            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window_->winId())});
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        Sentences()->setPlainText(QStringLiteral("texte d'avant"));
+        Count()->setText(QStringLiteral("40"));
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        QCOMPARE(prompter_->UnansweredBoxes(), 0);
+        prompter_.reset();
+        BD_Access97_Lib::ReleaseConnection();
+        db_.reset();
+    }
+
+    void keysDuringABatch_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("batches");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("Enter again") << "Return" << 2 << "40" << 40;
+        QTest::newRow("count retyped, then Enter") << "End BackSpace BackSpace 3 Return" << 2 << "3" << 3;
+        QTest::newRow("Esc") << "Escape" << 1 << "40" << 0;
+        QTest::newRow("typed, then Esc") << "End 5 Escape" << 1 << "405" << 0;
+    }
+
+    void keysDuringABatch()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, lines);
+        QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
+        arguments << keys.split(QLatin1Char(' '));
+        bool sent = false;
+        const int batches = SlowBatch([&] { sent = Xdotool(arguments); });
+        QVERIFY(sent);
+        QTEST(batches, "batches");
+        QTEST(Count()->text(), "count");
+        if (lines == 0)
+            QCOMPARE(Sentences()->toPlainText(), QStringLiteral("texte d'avant"));
+        else
+            QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), lines);
+        QVERIFY(prompter_->Boxes().isEmpty());
+    }
+
+    // Annuler clicked with the mouse stops the batch; the sentences stay.
+    void annulerClicked()
+    {
+        bool clicked = false;
+        const int batches = SlowBatch([&] {
+            QPushButton* annuler = nullptr;
+            for (QPushButton* button : ProgressWindow()->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Annuler"))
+                    annuler = button;
+            QVERIFY(annuler);
+            const QPoint at = annuler->mapToGlobal(annuler->rect().center());
+            clicked = Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                               QStringLiteral("click"), QStringLiteral("1")});
+        });
+        QVERIFY(clicked);
+        QCOMPARE(batches, 1);
+        QCOMPARE(Sentences()->toPlainText(), QStringLiteral("texte d'avant"));
+        QVERIFY(!ProgressWindow());
+    }
+
+    // Centred on the screen with the frame the window manager drew, once
+    // that frame is known; the management window over the main one.
+    void centred()
+    {
+        const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
+        if (WindowManagerShown())
+            QTRY_VERIFY(window_->frameGeometry().height() > window_->height());
+        QTRY_VERIFY2(Centred(window_.get(), screen),
+                     qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                    .arg(window_->frameGeometry().x())
+                                    .arg(window_->frameGeometry().y())
+                                    .arg(window_->frameGeometry().width())
+                                    .arg(window_->frameGeometry().height())));
+        bool centredOverMain = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* management = qobject_cast<frmGestionBD*>(QApplication::activeModalWidget());
+            if (!management)
+                return;
+            QTRY_VERIFY(Centred(management, window_->frameGeometry().center()));
+            centredOverMain = true;
+            management->close();
+        });
+        QMetaObject::invokeMethod(window_.get(), "mnuGestionBD_Click");
+        QVERIFY(centredOverMain);
+    }
+};
+
+QTEST_MAIN(RealDisplayTest)
+#include "tst_real_display.moc"
