@@ -14,6 +14,9 @@ PACKAGES=(
   fonts-liberation2
   # for the tests: a virtual display, and tools that look at its windows
   xvfb xauth xdotool x11-utils
+  # a window manager that draws frames, the accessibility bus and its
+  # Python client, and a desktop font setting, for the tests in Xvfb
+  openbox at-spi2-core dbus-bin python3-pyatspi qt6ct
   # for the tests of the installation and of the Debian package, and of
   # the word file the program leaves behind
   dpkg-dev fakeroot lintian desktop-file-utils appstream file sqlite3
