@@ -5,6 +5,10 @@
 
 #include <QString>
 
+// The source the start's failures name before their reason, as the
+// opening's own do: the database engine, "Moteur de base de données".
+QString StartFailureSource();
+
 // "Impossible d'ouvrir la base de données: ", the path, two line breaks and
 // the reason.
 QString StartFailureText(const QString& path, const QString& reason);

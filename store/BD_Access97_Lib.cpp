@@ -2,8 +2,11 @@
 
 #include "AdoError.h"
 #include "Connection.h"
+#include "EngineErrors.h"
+#include "FrenchText.h"
 #include "Prompter.h"
 #include "StartFailure.h"
+#include "WordTable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -110,6 +113,51 @@ ADODB::Recordset RunKeyed(const QString& form, qint32 key, QString (*textOf)(qin
 }
 
 void CloseDatabase() { ActiveConnection().Close(); }
+
+namespace {
+
+// What the word table lacks, in the words of a failure box; the empty text
+// when nothing.
+QString MissingParts(const QStringList& present)
+{
+    if (present.isEmpty())
+        return ADODB::Describe(ADODB::ErrorKind::MissingTable, WordTable::TableName());
+    QStringList missing;
+    for (const QString& column : WordTable::Columns()) {
+        if (!present.contains(column, Qt::CaseInsensitive))
+            missing << column;
+    }
+    if (missing.size() == 1)
+        return ADODB::Describe(ADODB::ErrorKind::MissingColumn, missing.first());
+    if (missing.isEmpty())
+        return QString();
+    return FrenchText::Punctuated(QStringLiteral("Les colonnes « ") + missing.join(QStringLiteral(" », « "))
+                                  + QStringLiteral(" » sont absentes de la table ") + WordTable::TableName()
+                                  + QStringLiteral(" : ") + ADODB::RestoreAdvice() + QLatin1Char('.'));
+}
+
+}  // namespace
+
+bool CheckWordTable(const QString& path)
+{
+    QStringList present;
+    try {
+        ADODB::Recordset columns = ADODB::Recordset::FromRows(ActiveConnection().Execute(
+            QStringLiteral("PRAGMA table_info(") + WordTable::TableName() + QLatin1Char(')')));
+        for (; !columns.Eof(); columns.MoveNext())
+            present << columns.Fields().Item(QStringLiteral("name")).Value().toText();
+    } catch (const ADODB::AdoError&) {
+        ADODB::Err().Clear();
+        return true;
+    }
+    const QString missing = MissingParts(present);
+    if (missing.isEmpty())
+        return true;
+    MsgBox(StartFailureText(path, ADODB::EngineSource() + QStringLiteral("-->") + missing), vbExclamation,
+           QStringLiteral("Erreur"));
+    EndProgram(1);
+    return false;
+}
 
 void BeginTransaction() { ActiveConnection().BeginTransaction(); }
 

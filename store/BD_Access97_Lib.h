@@ -36,6 +36,14 @@ ADODB::Recordset RunKeyed(const QString& form, qint32 key, QString (*textOf)(qin
 
 void CloseDatabase();
 
+// Once the file is open, at start: whether it holds the word table with
+// every column the program's statements use. When it does not, shows the
+// start failure box naming what is missing and what to do, and ends the
+// program; false then (only under a test's stand-in for that end does this
+// return). A file that cannot be read just now passes: its statements will
+// tell why.
+bool CheckWordTable(const QString& path);
+
 // The transaction of WriteTransaction, on the connection.
 void BeginTransaction();
 void CommitTransaction();

@@ -2,12 +2,28 @@
 
 #include "Files.h"
 #include "FrenchText.h"
+#include "StartFailure.h"
 
 #include <sqlite3.h>
 
 #include <QFileInfo>
 
 namespace ADODB {
+
+QString RestoreAdvice()
+{
+    return QStringLiteral("restaurez une copie, ou reprenez la liste de départ avec tamberlune-mots restaurer");
+}
+
+namespace {
+
+// A fault of the file itself, and what the user can do about it.
+QString WithRestoreAdvice(const QString& fault)
+{
+    return FrenchText::Punctuated(fault + QStringLiteral(" : ") + RestoreAdvice() + QLatin1Char('.'));
+}
+
+}  // namespace
 
 QString Describe(ErrorKind kind, const QString& detail)
 {
@@ -26,7 +42,7 @@ QString Describe(ErrorKind kind, const QString& detail)
             QStringLiteral("Le chemin du fichier de base de données est trop long pour le moteur de base de "
                            "données : placez le programme dans un dossier au chemin plus court."));
     case ErrorKind::NotADatabase:
-        return QStringLiteral("Ce fichier n'est pas une base de données.");
+        return WithRestoreAdvice(QStringLiteral("Ce fichier n'est pas une base de données"));
     case ErrorKind::AccessFile:
         return QStringLiteral("Ce fichier est une base de données Access (Jet), que ce programme ne sait pas ouvrir.");
     case ErrorKind::ProviderNotFound:
@@ -46,7 +62,7 @@ QString Describe(ErrorKind kind, const QString& detail)
         return QStringLiteral("Le fichier de base de données a été supprimé, déplacé ou remplacé "
                               "pendant que le programme était ouvert.");
     case ErrorKind::Damaged:
-        return QStringLiteral("La base de données est endommagée.");
+        return WithRestoreAdvice(QStringLiteral("La base de données est endommagée"));
     case ErrorKind::DiskFull:
         return FrenchText::Punctuated(
             QStringLiteral("Le disque est plein : impossible d'écrire dans la base de données."));
@@ -57,9 +73,9 @@ QString Describe(ErrorKind kind, const QString& detail)
     case ErrorKind::TooBig:
         return QStringLiteral("Le texte est trop long pour la base de données.");
     case ErrorKind::MissingTable:
-        return FrenchText::Punctuated(QStringLiteral("La table « %1 » est absente de la base de données.")).arg(detail);
+        return WithRestoreAdvice(QStringLiteral("La table « %1 » est absente de la base de données")).arg(detail);
     case ErrorKind::MissingColumn:
-        return FrenchText::Punctuated(QStringLiteral("La colonne « %1 » est absente de la table.")).arg(detail);
+        return WithRestoreAdvice(QStringLiteral("La colonne « %1 » est absente de la table")).arg(detail);
     case ErrorKind::Duplicate:
         return QStringLiteral("Ce mot est déjà enregistré avec ce type.");
     case ErrorKind::Layout:
@@ -86,7 +102,7 @@ QString Describe(ErrorKind kind, const QString& detail)
     return QStringLiteral("Le moteur de base de données a refusé l'instruction (%1).").arg(detail);
 }
 
-QString EngineSource() { return QStringLiteral("Moteur de base de données"); }
+QString EngineSource() { return StartFailureSource(); }
 
 namespace {
 

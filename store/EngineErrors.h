@@ -16,6 +16,11 @@ namespace ADODB {
 // own message for Engine.
 QString Describe(ErrorKind kind, const QString& detail = QString());
 
+// What to do about a word file that is damaged or lacks the word table:
+// "restaurez une copie, ou reprenez la liste de départ avec tamberlune-mots
+// restaurer", to follow a colon.
+QString RestoreAdvice();
+
 // The source named in errors raised by the engine.
 QString EngineSource();
 

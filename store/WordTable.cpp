@@ -63,6 +63,13 @@ QString CountType(qint16 wordType)
 
 QString DeleteAll() { return QStringLiteral("DELETE from tblMots"); }
 
+QString TableName() { return QStringLiteral("tblMots"); }
+
+QStringList Columns()
+{
+    return {QStringLiteral("ID"), QStringLiteral("Mot"), QStringLiteral("IDType"), QStringLiteral("Disponible")};
+}
+
 QString CreateLayout()
 {
     // ID is numbered by the database and never given again, even after the

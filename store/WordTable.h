@@ -4,6 +4,7 @@
 #include "Recordset.h"
 
 #include <QString>
+#include <QStringList>
 
 // The type of a word, as stored in the column IDType.
 enum WordType : qint16 { Nom = 1, Adjectif = 2, Verbe = 3 };
@@ -32,6 +33,10 @@ QString InsertWord(qint16 wordType);
 QString CountType(qint16 wordType);
 // Deletes every word.
 QString DeleteAll();
+
+// The table's name, and the columns its statements use.
+QString TableName();
+QStringList Columns();
 
 // The statements that create the table and its indexes in a new file. The
 // program itself never runs them: it expects the table to exist.

@@ -729,6 +729,55 @@ private slots:
         BD_Access97_Lib::ReleaseConnection();
     }
 
+    // A file without the word table or one of its columns: said at start,
+    // in the start box, before the window shows; the file stays as it is.
+    void layoutMissingAtStart_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("no word table") << "CREATE TABLE Autre (ID INTEGER PRIMARY KEY)"
+                                       << ADODB::Describe(ADODB::ErrorKind::MissingTable, QStringLiteral("tblMots"));
+        QTest::newRow("no Disponible") << "CREATE TABLE tblMots (ID INTEGER PRIMARY KEY, Mot TEXT, IDType INTEGER)"
+                                       << ADODB::Describe(ADODB::ErrorKind::MissingColumn,
+                                                          QStringLiteral("Disponible"));
+        QTest::newRow("neither ID nor Mot")
+            << "CREATE TABLE TBLMOTS (Numero INTEGER PRIMARY KEY, Texte TEXT, idtype INTEGER, Disponible INTEGER)"
+            << QStringLiteral(
+                   "Les colonnes «\u00A0ID\u00A0», «\u00A0Mot\u00A0» sont absentes de la table tblMots\u00A0: "
+                   "restaurez une copie, ou reprenez la liste de départ avec tamberlune-mots restaurer.");
+    }
+
+    void layoutMissingAtStart()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, missing);
+        TempDatabase db(SmallWordList());
+        db.Exec(QStringLiteral("DROP TABLE tblMots"));
+        db.Exec(table);
+        const QByteArray before = [&] {
+            QFile file(db.Path());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        ScriptedPrompter prompter;
+        prompter.Answer(vbOK);
+        {
+            frmMain window(db.Folder());
+            QCOMPARE(prompter.EndRequests(), 1);
+            QCOMPARE(prompter.ExitCode(), 1);
+            QVERIFY(!window.isVisible());
+        }
+        QCOMPARE(prompter.Boxes().size(), 1);
+        QCOMPARE(prompter.Boxes()[0].title, QStringLiteral("Erreur"));
+        QCOMPARE(prompter.Boxes()[0].flags, 48);
+        QCOMPARE(prompter.Boxes()[0].text,
+                 QStringLiteral("Impossible d'ouvrir la base de données: ") + db.Path()
+                     + QStringLiteral("\r\n\r\nMoteur de base de données-->") + missing);
+        BD_Access97_Lib::ReleaseConnection();
+        QFile file(db.Path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
     void pathJoinsWithPlatformSeparator_data()
     {
         QTest::addColumn<QString>("folder");

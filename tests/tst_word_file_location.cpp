@@ -667,6 +667,7 @@ private slots:
         QTest::newRow("a named pipe with no writer") << "fifo" << false << ADODB::ErrorKind::NotAFile << false;
         QTest::newRow("a link to a device") << "device" << false << ADODB::ErrorKind::NotAFile << false;
         QTest::newRow("changed by tamberlune-mots") << "words" << true << ADODB::ErrorKind::None << false;
+        QTest::newRow("no file and no starter") << "none" << false << ADODB::ErrorKind::None << false;
     }
 
     void start()
@@ -682,7 +683,7 @@ private slots:
             QVERIFY(QFile::copy(words.Path(), path));
         else if (beside == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-        else
+        else if (beside == QLatin1String("device"))
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
         WordFileLock::ExclusiveClaim tool;
         if (toolHasIt)
@@ -713,6 +714,20 @@ private slots:
         const ScriptedPrompter::Box box = prompter.Boxes().first();
         QCOMPARE(box.title, QStringLiteral("Erreur"));
         QCOMPARE(box.flags, 48);
+        // The form of the opening's own box: the path, two line breaks, then
+        // the source and the reason, with what to do.
+        const QStringList parts = box.text.split(QStringLiteral("\r\n\r\n"));
+        QCOMPARE(parts.size(), 2);
+        QVERIFY2(parts[1].startsWith(QStringLiteral("Moteur de base de données-->")), qPrintable(parts[1]));
+        if (beside == QLatin1String("none")) {
+            QCOMPARE(parts[0], QStringLiteral("Impossible d'ouvrir la base de données: ") + path);
+            QVERIFY2(parts[1].startsWith(QStringLiteral("Moteur de base de données-->Le fichier n'existe pas, et "
+                                                        "aucune liste de départ n'a été trouvée pour le créer")),
+                     qPrintable(parts[1]));
+            QVERIFY2(parts[1].endsWith(QStringLiteral("Copiez-y un fichier BD.mdb de votre liste, ou réinstallez "
+                                                      "le programme, qui remet sa liste de départ.")),
+                     qPrintable(parts[1]));
+        }
         if (toolHasIt) {
             QVERIFY(box.text.startsWith(StartFailureText(path, QString())));
             QVERIFY2(box.text.contains(QStringLiteral("en cours de modification par tamberlune-mots")),

@@ -165,6 +165,10 @@ void frmMain::Form_Load(const QString& programDirectory)
         return;  // the program has ended
     BD_Access97_Lib::OpenDatabase(path);
     BusyCursor::HandlerEnded();
+    // A file without the word table, or without one of its columns, is
+    // told now, before the window shows, rather than at the first Générer.
+    if (BD_Access97_Lib::IsOpen())
+        BD_Access97_Lib::CheckWordTable(path);
 }
 
 void frmMain::Form_Unload()

@@ -11,9 +11,11 @@
 namespace {
 
 // The program ends here; under a test's stand-in the caller returns at once.
+// The reason comes after its source, as the opening's own failures do.
 void StartFailure(const QString& path, const QString& reason)
 {
-    MsgBox(StartFailureText(path, reason), vbExclamation, QStringLiteral("Erreur"));
+    MsgBox(StartFailureText(path, StartFailureSource() + QStringLiteral("-->") + reason), vbExclamation,
+           QStringLiteral("Erreur"));
     EndProgram(1);
 }
 

@@ -107,7 +107,8 @@ QString EnsureWordFile(const WordFileLocation& location)
             tried << QDir::cleanPath(candidate);
         return FrenchText::Punctuated(
                    QStringLiteral("Le fichier n'existe pas, et aucune liste de départ n'a été trouvée pour le créer "
-                                  "(cherchée : %1)."))
+                                  "(cherchée : %1). Copiez-y un fichier BD.mdb de votre liste, ou réinstallez le "
+                                  "programme, qui remet sa liste de départ."))
             .arg(tried.join(QStringLiteral(", ")));
     }
     if (!OwnAccessList(location).isEmpty())

@@ -17,7 +17,10 @@ const std::vector<ExpectedText>& ExpectedTexts()
          QStringLiteral(
              "Le chemin du fichier de base de données est trop long pour le moteur de base de données\u00A0: "
              "placez le programme dans un dossier au chemin plus court.")},
-        {ErrorKind::NotADatabase, {}, QStringLiteral("Ce fichier n'est pas une base de données.")},
+        {ErrorKind::NotADatabase,
+         {},
+         QStringLiteral("Ce fichier n'est pas une base de données\u00A0: restaurez une copie, ou reprenez la liste de "
+                        "départ avec tamberlune-mots restaurer.")},
         {ErrorKind::AccessFile,
          {},
          QStringLiteral("Ce fichier est une base de données Access (Jet), que ce programme ne sait pas ouvrir.")},
@@ -37,7 +40,10 @@ const std::vector<ExpectedText>& ExpectedTexts()
          {},
          QStringLiteral("Le fichier de base de données a été supprimé, déplacé ou remplacé pendant que le programme "
                         "était ouvert.")},
-        {ErrorKind::Damaged, {}, QStringLiteral("La base de données est endommagée.")},
+        {ErrorKind::Damaged,
+         {},
+         QStringLiteral("La base de données est endommagée\u00A0: restaurez une copie, ou reprenez la liste de départ "
+                        "avec tamberlune-mots restaurer.")},
         {ErrorKind::DiskFull,
          {},
          QStringLiteral("Le disque est plein\u00A0: impossible d'écrire dans la base de données.")},
@@ -45,9 +51,11 @@ const std::vector<ExpectedText>& ExpectedTexts()
         {ErrorKind::OutOfMemory, {}, QStringLiteral("Mémoire insuffisante.")},
         {ErrorKind::TooBig, {}, QStringLiteral("Le texte est trop long pour la base de données.")},
         {ErrorKind::MissingTable, QStringLiteral("tblMots"),
-         QStringLiteral("La table «\u00A0tblMots\u00A0» est absente de la base de données.")},
+         QStringLiteral("La table «\u00A0tblMots\u00A0» est absente de la base de données\u00A0: restaurez une copie, "
+                        "ou reprenez la liste de départ avec tamberlune-mots restaurer.")},
         {ErrorKind::MissingColumn, QStringLiteral("Disponible"),
-         QStringLiteral("La colonne «\u00A0Disponible\u00A0» est absente de la table.")},
+         QStringLiteral("La colonne «\u00A0Disponible\u00A0» est absente de la table\u00A0: restaurez une copie, ou "
+                        "reprenez la liste de départ avec tamberlune-mots restaurer.")},
         {ErrorKind::Duplicate, {}, QStringLiteral("Ce mot est déjà enregistré avec ce type.")},
         {ErrorKind::Layout, QStringLiteral("ID"),
          QStringLiteral(
