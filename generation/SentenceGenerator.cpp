@@ -60,7 +60,7 @@ QString SentenceGenerator::MakeSentence()
     return sentence;
 }
 
-void SentenceGenerator::AppendSentence(QString& text)
+bool SentenceGenerator::AppendSentence(QString& text)
 {
     const QString noun1 = PickWord(Nom);
     const QString noun2 = PickWord(Nom);
@@ -77,6 +77,7 @@ void SentenceGenerator::AppendSentence(QString& text)
         .append(noun2)
         .append(space)
         .append(adjective2);
+    return !noun1.isEmpty() && !noun2.isEmpty() && !adjective1.isEmpty() && !adjective2.isEmpty() && !verb.isEmpty();
 }
 
 QString SentenceGenerator::GenerateSentences(const QString& countText, const BatchProgress& progress)
@@ -96,13 +97,17 @@ QString SentenceGenerator::GenerateSentences(const QString& countText, const Bat
     }
 
     QString batch;
+    BatchTally tally;
     for (qint16 counter = 1; counter <= count; ++counter) {
         if (counter > 1)
             batch.append(QLatin1String("\r\n"));
-        AppendSentence(batch);
+        if (AppendSentence(batch))
+            ++tally.complete;
+        ++tally.made;
         if (progress && !progress(counter, count))
             throw BatchCancelled();
     }
     transaction.Commit();
+    lastBatch_ = tally;
     return batch;
 }

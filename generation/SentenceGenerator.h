@@ -6,6 +6,13 @@
 
 #include <QString>
 
+// What a batch that ran to its end made: how many sentences, and how many
+// of them have all five words.
+struct BatchTally {
+    qint32 made = 0;
+    qint32 complete = 0;
+};
+
 class SentenceGenerator {
 public:
     RandomSource& Random() { return random_; }
@@ -28,9 +35,14 @@ public:
     // batch stops and raises BatchCancelled.
     QString GenerateSentences(const QString& countText, const BatchProgress& progress = {});
 
+    // The last batch that ran to its end.
+    const BatchTally& LastBatch() const { return lastBatch_; }
+
 private:
-    // MakeSentence, written at the end of `text`.
-    void AppendSentence(QString& text);
+    // MakeSentence, written at the end of `text`; whether every draw found
+    // a word.
+    bool AppendSentence(QString& text);
 
     RandomSource random_;
+    BatchTally lastBatch_;
 };

@@ -11,6 +11,7 @@
 #include "frmGestionBD.h"
 #include "frmMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -182,6 +183,39 @@ private slots:
                                << "Verbes  : 1";
         QTest::newRow("status bar") << "StatBar"
                                     << "Barre d'état";
+        QTest::newRow("options") << "TypeDuMot"
+                                 << "Type du mot";
+    }
+
+    // For a screen reader: the three options are the group « Type du mot »,
+    // Vider says what it does (its tip stays « *** ATTENTION *** »), and the
+    // status bar's name is the status text while it shows, so that each
+    // text is announced with the change of that name. (The event itself: the
+    // test in the accessibility bus, accessibility.py.)
+    void screenReader()
+    {
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(Get<QWidget>("TypeDuMot"));
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        QCOMPARE(group->childCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(group->child(i)->role(), QAccessible::RadioButton);
+        QCOMPARE(Get<QWidget>("optNom")->parentWidget(), Get<QWidget>("TypeDuMot"));
+        QCOMPARE(Get<QWidget>("TypeDuMot")->parentWidget(), static_cast<QWidget*>(Get<QGroupBox>("Frame1")));
+
+        QAccessibleInterface* empty = QAccessible::queryAccessibleInterface(Get<QPushButton>("cmdViderBD"));
+        QCOMPARE(empty->text(QAccessible::Description),
+                 QStringLiteral("Supprime tous les mots de la liste, après deux confirmations\u202F; cela ne peut pas "
+                                "être annulé."));
+        QCOMPARE(Get<QPushButton>("cmdViderBD")->toolTip(), QStringLiteral("*** ATTENTION ***"));
+
+        QAccessibleInterface* status = QAccessible::queryAccessibleInterface(Get<QStatusBar>("StatBar"));
+        QCOMPARE(status->role(), QAccessible::StatusBar);
+        Add(QStringLiteral("Chat"));
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("\"Chat\" a été ajouté"));
+        Add(QStringLiteral("Chat"));
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("\"Chat\" déjà présent"));
+        QVERIFY(QMetaObject::invokeMethod(window_.get(), "tiResetStatBar_Timer"));
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Barre d'état"));
     }
 
     void accessibleNames()

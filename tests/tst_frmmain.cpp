@@ -16,6 +16,7 @@
 #include "frmGestionBD.h"
 #include "frmMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -373,14 +375,69 @@ private slots:
                                 << "Générer";
         QTest::newRow("label") << "Label1"
                                << "Nombre de phrases à générer :";
-        QTest::newRow("line") << "Line1"
-                              << "Ligne de séparation";
     }
 
     void accessibleNames()
     {
         QFETCH(QString, control);
         QTEST(AccessibleName(window_.get(), control), "name");
+    }
+
+    // The line is a separator for a screen reader, and the end of a batch
+    // is announced: the status object's name says how many sentences were
+    // made, and how many are complete when the list ran short; the
+    // sentences themselves are the batch's, lines of spaces included, and
+    // nothing else shows. (The event that tells the change: the test in the
+    // accessibility bus, accessibility.py.)
+    void accessibleLineAndAnnouncement_data()
+    {
+        QTest::addColumn<QString>("emptied");  // the words taken out of the list first
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("complete") << ""
+                                  << "3"
+                                  << "3\u00A0phrases générées.";
+        QTest::newRow("one") << ""
+                             << "1"
+                             << "1\u00A0phrase générée.";
+        QTest::newRow("none asked") << ""
+                                    << "0"
+                                    << "Aucune phrase générée.";
+        QTest::newRow("empty list")
+            << "DELETE FROM tblMots"
+            << "2"
+            << "2\u00A0phrases générées, aucune complète\u00A0: la liste n'a pas assez de mots.";
+        QTest::newRow("list running short")
+            << "DELETE FROM tblMots WHERE IDType = 1 AND ID NOT IN (SELECT ID FROM tblMots WHERE IDType = 1 LIMIT 4)"
+            << "3"
+            << "3\u00A0phrases générées, dont 2\u00A0complètes\u00A0: la liste n'a pas assez de mots pour la "
+               "dernière.";
+    }
+
+    void accessibleLineAndAnnouncement()
+    {
+        QFETCH(QString, emptied);
+        QFETCH(QString, count);
+        QFETCH(QString, announced);
+        QAccessibleInterface* line =
+            QAccessible::queryAccessibleInterface(window_->findChild<QWidget*>(QStringLiteral("Line1")));
+        QCOMPARE(line->role(), QAccessible::Separator);
+
+        if (!emptied.isEmpty())
+            db_->Exec(emptied);
+        auto* status = window_->findChild<QStatusBar*>(QStringLiteral("batchStatus"));
+        QVERIFY(status);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(status);
+        QCOMPARE(accessible->role(), QAccessible::StatusBar);
+        QVERIFY(!status->isVisible());
+        const QSize size = window_->size();
+        Count()->setText(count);
+        Generate()->click();
+        QCOMPARE(accessible->text(QAccessible::Name), announced);
+        QCOMPARE(window_->size(), size);
+        QVERIFY(prompter_->Boxes().isEmpty());
+        if (emptied.startsWith(QLatin1String("DELETE FROM tblMots")) && !emptied.contains(QLatin1String("WHERE")))
+            QCOMPARE(Sentences()->toPlainText(), QStringLiteral("    \n    "));
     }
 
     // Alt with a letter types nothing and still opens its menu; AltGr

@@ -11,6 +11,7 @@
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -61,13 +62,19 @@ class RealDisplayTest : public QObject {
     {
         int resets = 0;
         bool done = false;
+        QElapsedTimer shown;
         BD_Access97_Lib::SetStatementObserver([&](const QString& sql) {
             if (sql == WordTable::MarkAllAvailable())
                 ++resets;
             if (resets > 1)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            if (!done && ProgressWindow() && ProgressWindow()->value() >= 2) {
+            if (!ProgressWindow())
+                return;
+            // Once a window manager has had the time to place the window.
+            if (!shown.isValid())
+                shown.start();
+            if (!done && shown.elapsed() >= 200) {
                 done = true;
                 whileShown();
             }

@@ -1,5 +1,7 @@
 #include "frmGestionBD.h"
 
+#include "AccessibleRoles.h"
+#include "FrenchText.h"
 #include "HandlerGuard.h"
 #include "Prompter.h"
 #include "TextBoxKeys.h"
@@ -29,6 +31,8 @@
 namespace {
 
 constexpr int kStatusMilliseconds = 2500;
+// What a screen reader calls the status bar when it shows no text.
+const QString kStatusName = QStringLiteral("Barre d'état");
 // Room the status bar keeps free at each end of its text, in pixels.
 constexpr int kStatusMargin = 10;
 
@@ -71,10 +75,18 @@ void frmGestionBD::BuildLayout()
     txtMot->setValidator(new WordBoxValidator(txtMot));
     IgnoreAltLetters(txtMot);
     Label1->setBuddy(txtMot);  // what a screen reader says for the box, rather than the frame's title
-    optNom = Named(new QRadioButton(QStringLiteral("Nom"), Frame1), "optNom", TwipsRect(960, 1080, 735, 255));
-    optAdjectif =
-        Named(new QRadioButton(QStringLiteral("Adjectif"), Frame1), "optAdjectif", TwipsRect(1920, 1080, 975, 255));
-    optVerbe = Named(new QRadioButton(QStringLiteral("Verbe"), Frame1), "optVerbe", TwipsRect(3120, 1080, 855, 195));
+    // The three options, for a screen reader one group with its name; the
+    // group draws nothing and spans the room between the word and the check
+    // box, so that the options keep their places in the frame.
+    auto* types = Named(new ControlGroup(Frame1), "TypeDuMot", TwipsRect(960, 885, 3975 - 960, 1560 - 885));
+    types->setAccessibleName(QStringLiteral("Type du mot"));
+    const QPoint inFrame = types->pos();
+    optNom = Named(new QRadioButton(QStringLiteral("Nom"), types), "optNom",
+                   TwipsRect(960, 1080, 735, 255).translated(-inFrame));
+    optAdjectif = Named(new QRadioButton(QStringLiteral("Adjectif"), types), "optAdjectif",
+                        TwipsRect(1920, 1080, 975, 255).translated(-inFrame));
+    optVerbe = Named(new QRadioButton(QStringLiteral("Verbe"), types), "optVerbe",
+                     TwipsRect(3120, 1080, 855, 195).translated(-inFrame));
     chkResetMot = Named(new QCheckBox(QStringLiteral("Reset le mot après un ajout"), Frame1), "chkResetMot",
                         TwipsRect(960, 1560, 2415, 375));
     cmdAjouter =
@@ -90,22 +102,25 @@ void frmGestionBD::BuildLayout()
     underlined.setUnderline(true);
     cmdViderBD->setFont(underlined);
     cmdViderBD->setToolTip(QStringLiteral("*** ATTENTION ***"));
+    cmdViderBD->setAccessibleDescription(
+        FrenchText::Punctuated(QStringLiteral("Supprime tous les mots de la liste, après deux confirmations ; "
+                                              "cela ne peut pas être annulé.")));
     cmdFermer = Named(new QPushButton(QStringLiteral("Fermer"), this), "cmdFermer", TwipsRect(5280, 4440, 1455, 375));
 
     // One text along the whole bottom edge.
     StatBar = Named(new QStatusBar(this), "StatBar", TwipsRect(0, 4860, 6795, 255));
     StatBar->setSizeGripEnabled(false);
-    StatBar->setAccessibleName(QStringLiteral("Barre d'état"));
+    StatBar->setAccessibleName(kStatusName);
 
     tiResetStatBar = new QTimer(this);
     tiResetStatBar->setObjectName(QStringLiteral("tiResetStatBar"));
     tiResetStatBar->setInterval(kStatusMilliseconds);
 
     // The three options are one group: exactly one is selected.
-    auto* types = new QButtonGroup(this);
-    types->addButton(optNom, Nom);
-    types->addButton(optAdjectif, Adjectif);
-    types->addButton(optVerbe, Verbe);
+    auto* choice = new QButtonGroup(this);
+    choice->addButton(optNom, Nom);
+    choice->addButton(optAdjectif, Adjectif);
+    choice->addButton(optVerbe, Verbe);
     optNom->setChecked(true);
     chkResetMot->setChecked(true);
 
@@ -227,14 +242,14 @@ void frmGestionBD::ShowStatus(const AddResult& result)
     }
     StatBar->showMessage(shown);
     StatBar->setToolTip(whole);
-    StatBar->setAccessibleDescription(whole);
+    AnnounceStatus(StatBar, whole, kStatusName);
 }
 
 void frmGestionBD::tiResetStatBar_Timer()
 {
     StatBar->clearMessage();
     StatBar->setToolTip(QString());
-    StatBar->setAccessibleDescription(QString());
+    StatBar->setAccessibleName(kStatusName);
     tiResetStatBar->stop();
 }
 

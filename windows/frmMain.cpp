@@ -1,8 +1,10 @@
 #include "frmMain.h"
 
 #include "AccessStart.h"
+#include "AccessibleRoles.h"
 #include "BD_Access97_Lib.h"
 #include "BatchProgressWindow.h"
+#include "BatchSummary.h"
 #include "BusyCursor.h"
 #include "HandlerGuard.h"
 #include "Prompter.h"
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -91,10 +94,8 @@ void frmMain::BuildLayout()
     cmdGenerer->setDefault(true);
 
     // A horizontal line from (120, 600) to (8160, 600).
-    Line1 = new QFrame(client);
+    Line1 = new SeparatorLine(client);
     Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
     const QRect line = TwipsRect(120, 600, 8160 - 120, 0);
     Line1->setGeometry(line.x(), line.y() - 1, line.width(), 2);
 
@@ -106,7 +107,6 @@ void frmMain::BuildLayout()
     txtPhrases->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtPhrases->setTabChangesFocus(true);
     txtPhrases->setAccessibleName(QStringLiteral("Phrases"));
-    Line1->setAccessibleName(QStringLiteral("Ligne de séparation"));
     IgnoreAltLetters(txtNbGenere);
     IgnoreAltLetters(txtPhrases);
 
@@ -120,6 +120,13 @@ void frmMain::BuildLayout()
     txtNbGenere->installEventFilter(this);
     cmdGenerer->installEventFilter(this);
     txtPhrases->installEventFilter(this);
+
+    // Not shown: what a screen reader is told once a batch is written.
+    batchStatus_ = new QStatusBar(this);
+    batchStatus_->setObjectName(QStringLiteral("batchStatus"));
+    batchStatus_->setSizeGripEnabled(false);
+    setStatusBar(batchStatus_);
+    batchStatus_->hide();
 
     connect(cmdGenerer, &QPushButton::clicked, this, &frmMain::cmdGenerer_Click);
     txtNbGenere->setFocus();
@@ -278,6 +285,7 @@ void frmMain::cmdGenerer_Click()
     cursor.insertText(batch.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     cursor.endEditBlock();
     txtPhrases->moveCursor(QTextCursor::Start);
+    AnnounceStatus(batchStatus_, BatchSummary(generator_.LastBatch()));
 }
 
 void frmMain::mnuFermer_Click() { EndProgram(0); }

@@ -12,6 +12,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -56,6 +57,7 @@ private:
     QAction* mnuFermer = nullptr;
     QMenu* mnuOutils = nullptr;
     QAction* mnuGestionBD = nullptr;
+    QStatusBar* batchStatus_ = nullptr;
 };
 
 // The full path of the word file in a directory, joined with the
