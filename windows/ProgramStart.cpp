@@ -3,13 +3,13 @@
 #include "AccessStarter.h"
 #include "ChildWork.h"
 #include "DisplayCheck.h"
+#include "ProgramLook.h"
 #include "QtPrompter.h"
 #include "SignalClose.h"
 #include "Translations.h"
 #include "frmMain.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int RunProgram(int argc, char* argv[])
 {
@@ -17,7 +17,6 @@ int RunProgram(int argc, char* argv[])
     // system has it so.
     if (int exitCode = 0; RunAskedChildWork(argc, argv, exitCode))
         return exitCode;
-    Q_INIT_RESOURCE(tamberlune);
     if (!ExpectDisplay(argc, argv))
         return 1;
     QApplication app(argc, argv);
@@ -26,10 +25,7 @@ int RunProgram(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
     QApplication::setOrganizationName(QStringLiteral("Tamberlune"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tamberlune"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/tamberlune/icon-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/tamberlune/icon-16.png"), QSize(16, 16));
-    QApplication::setWindowIcon(icon);
+    InstallProgramLook();
     LoadFrenchToolkitTexts(app);
 
     static QtPrompter prompter;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -62,6 +63,36 @@ void UseWindowFontEverywhere()
     const QFont font = WindowFont();
     if (QApplication::font() != font)
         QApplication::setFont(font);
+}
+
+namespace {
+
+// Hears of each new font of the application.
+class FontKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Once the change under way has been made, so that the font set
+        // last is the window font.
+        if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+            QTimer::singleShot(0, this, [] { UseWindowFontEverywhere(); });
+        return false;
+    }
+};
+
+}  // namespace
+
+void KeepWindowFontEverywhere()
+{
+    UseWindowFontEverywhere();
+    static FontKeeper* keeper = nullptr;
+    if (!keeper) {
+        keeper = new FontKeeper(qApp);
+        qApp->installEventFilter(keeper);
+    }
 }
 
 namespace {

@@ -24,6 +24,11 @@ double LayoutScale();
 // menus, tool tips and message boxes match the windows.
 void UseWindowFontEverywhere();
 
+// The same, and again each time something else gives the application
+// another font: a platform theme (qt6ct, for one) sets its own once the
+// program runs, and whenever its settings change.
+void KeepWindowFontEverywhere();
+
 // Makes the font of each label, button, check box, option button and frame
 // under `root` narrower, then smaller, step by step, until its caption fits
 // its width.

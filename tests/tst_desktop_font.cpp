@@ -1,0 +1,124 @@
+// The program's font on a real desktop (an X server, with the qt6ct
+// platform theme and a 14-point font when TAMBERLUNE_TEST_QT6CT_POINTS
+// says so, else without a theme): the windows, their menus, the message
+// boxes, the tool tips and the progress window all show one font, at the
+// desktop's size; and the window icon has every size of the icon theme.
+
+#include "BD_Access97_Lib.h"
+#include "ProgramLook.h"
+#include "ScriptedPrompter.h"
+#include "TempDatabase.h"
+#include "WindowFont.h"
+#include "frmGestionBD.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <memory>
+
+class DesktopFontTest : public QObject {
+    Q_OBJECT
+
+    static double Expected()
+    {
+        const int points = qEnvironmentVariableIntValue("TAMBERLUNE_TEST_QT6CT_POINTS");
+        return points > 0 ? points : std::max(8.25, desktop_);
+    }
+
+public:
+    static double desktop_;
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIntValue("TAMBERLUNE_TEST_QT6CT_POINTS") > 0)
+            QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORMTHEME"), QStringLiteral("qt6ct"));
+    }
+
+    void oneFontEverywhere()
+    {
+        TempDatabase db(SmallWordList());
+        ScriptedPrompter prompter;
+        auto main = std::make_unique<frmMain>(db.Folder());
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        // A theme applies its settings once the program runs.
+        QTest::qWait(500);
+
+        const QFont window = main->font();
+        QCOMPARE(window.pointSizeF(), Expected());
+        QCOMPARE(window.families(), WindowFont().families());
+
+        auto* menu = main->findChild<QMenu*>(QStringLiteral("mnuFichiers"));
+        {
+        QMessageBox box;
+        box.setText(QStringLiteral("Texte"));
+        QProgressDialog progress(main.get());
+        frmGestionBD management(main.get());
+        const QList<std::pair<const char*, QFont>> fonts{
+            {"menu bar", main->menuBar()->font()},
+            {"menu", menu->font()},
+            {"message box", box.font()},
+            {"message box text", box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font()},
+            {"tool tip", QToolTip::font()},
+            {"progress window", progress.font()},
+            {"progress label", progress.findChild<QLabel*>()->font()},
+            {"management window", management.font()},
+        };
+        for (const auto& [what, font] : fonts) {
+            QVERIFY2(font.pointSizeF() == window.pointSizeF(),
+                     qPrintable(QStringLiteral("%1: %2 pt").arg(QLatin1String(what)).arg(font.pointSizeF())));
+            QVERIFY2(font.families() == window.families(),
+                     qPrintable(QLatin1String(what) + QStringLiteral(": ") + font.families().join(QLatin1Char(','))));
+        }
+        }
+        main.reset();
+        BD_Access97_Lib::ReleaseConnection();
+    }
+
+    // The window icon has every size the icon theme is given.
+    void iconSizes()
+    {
+        QList<int> sizes;
+        for (const QSize& size : QApplication::windowIcon().availableSizes())
+            sizes << size.width();
+        std::sort(sizes.begin(), sizes.end());
+        QCOMPARE(sizes, (QList<int>{16, 24, 32, 48, 64, 128, 256}));
+    }
+};
+
+double DesktopFontTest::desktop_ = 0;
+
+int main(int argc, char* argv[])
+{
+    // The theme's settings, written where it reads them before it starts.
+    const int points = qEnvironmentVariableIntValue("TAMBERLUNE_TEST_QT6CT_POINTS");
+    if (points > 0) {
+        const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/qt6ct");
+        QDir().mkpath(folder);
+        QFile settings(folder + QStringLiteral("/qt6ct.conf"));
+        if (!settings.open(QIODevice::WriteOnly))
+            return 2;
+        settings.write(QStringLiteral("[Fonts]\n"
+                                      "fixed=\"DejaVu Sans Mono,%1,-1,5,400,0,0,0,0,0,0,0,0,0,0,1\"\n"
+                                      "general=\"DejaVu Sans,%1,-1,5,400,0,0,0,0,0,0,0,0,0,0,1\"\n")
+                           .arg(points)
+                           .toUtf8());
+    }
+    QApplication app(argc, argv);
+    DesktopFontTest::desktop_ = QApplication::font().pointSizeF();
+    InstallProgramLook();
+    DesktopFontTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_desktop_font.moc"
