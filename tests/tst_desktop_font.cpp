@@ -61,26 +61,27 @@ private slots:
 
         auto* menu = main->findChild<QMenu*>(QStringLiteral("mnuFichiers"));
         {
-        QMessageBox box;
-        box.setText(QStringLiteral("Texte"));
-        QProgressDialog progress(main.get());
-        frmGestionBD management(main.get());
-        const QList<std::pair<const char*, QFont>> fonts{
-            {"menu bar", main->menuBar()->font()},
-            {"menu", menu->font()},
-            {"message box", box.font()},
-            {"message box text", box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font()},
-            {"tool tip", QToolTip::font()},
-            {"progress window", progress.font()},
-            {"progress label", progress.findChild<QLabel*>()->font()},
-            {"management window", management.font()},
-        };
-        for (const auto& [what, font] : fonts) {
-            QVERIFY2(font.pointSizeF() == window.pointSizeF(),
-                     qPrintable(QStringLiteral("%1: %2 pt").arg(QLatin1String(what)).arg(font.pointSizeF())));
-            QVERIFY2(font.families() == window.families(),
-                     qPrintable(QLatin1String(what) + QStringLiteral(": ") + font.families().join(QLatin1Char(','))));
-        }
+            QMessageBox box;
+            box.setText(QStringLiteral("Texte"));
+            QProgressDialog progress(main.get());
+            frmGestionBD management(main.get());
+            const QList<std::pair<const char*, QFont>> fonts{
+                {"menu bar", main->menuBar()->font()},
+                {"menu", menu->font()},
+                {"message box", box.font()},
+                {"message box text", box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font()},
+                {"tool tip", QToolTip::font()},
+                {"progress window", progress.font()},
+                {"progress label", progress.findChild<QLabel*>()->font()},
+                {"management window", management.font()},
+            };
+            for (const auto& [what, font] : fonts) {
+                QVERIFY2(font.pointSizeF() == window.pointSizeF(),
+                         qPrintable(QStringLiteral("%1: %2 pt").arg(QLatin1String(what)).arg(font.pointSizeF())));
+                QVERIFY2(
+                    font.families() == window.families(),
+                    qPrintable(QLatin1String(what) + QStringLiteral(": ") + font.families().join(QLatin1Char(','))));
+            }
         }
         main.reset();
         BD_Access97_Lib::ReleaseConnection();

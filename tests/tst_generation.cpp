@@ -2,6 +2,7 @@
 
 #include "BD_Access97_Lib.h"
 #include "BatchProgress.h"
+#include "BatchSummary.h"
 #include "EngineErrors.h"
 #include "SentenceCount.h"
 #include "SentenceGenerator.h"
@@ -437,6 +438,61 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CountTextError, ReadSentenceCount(QStringLiteral("1.000")));
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         QCOMPARE(int(ReadSentenceCount(QStringLiteral("1.5"))), 1);
+    }
+
+    // What a screen reader is told of a batch: the sentences made, and how
+    // many are complete when the list ran short.
+    void batchSummary_data()
+    {
+        QTest::addColumn<int>("made");
+        QTest::addColumn<int>("complete");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("none") << 0 << 0 << "Aucune phrase générée.";
+        QTest::newRow("one") << 1 << 1 << "1\u00A0phrase générée.";
+        QTest::newRow("thousands") << 12000 << 12000 << "12\u00A0000\u00A0phrases générées.";
+        QTest::newRow("empty list")
+            << 2 << 0 << "2\u00A0phrases générées, aucune complète\u00A0: la liste n'a pas assez de mots.";
+        QTest::newRow("the last short") << 3 << 2
+                                        << "3\u00A0phrases générées, dont 2\u00A0complètes\u00A0: la liste n'a pas "
+                                           "assez de mots pour la dernière.";
+        QTest::newRow("one complete") << 300 << 1
+                                      << "300\u00A0phrases générées, dont 1\u00A0complète\u00A0: la liste n'a pas "
+                                         "assez de mots pour les autres.";
+    }
+
+    void batchSummary()
+    {
+        QFETCH(int, made);
+        QFETCH(int, complete);
+        QTEST(BatchSummary(BatchTally{made, complete}), "summary");
+    }
+
+    // The tally of a batch counts the sentences with all five words.
+    void batchTally_data()
+    {
+        QTest::addColumn<int>("nouns");
+        QTest::addColumn<int>("adjectives");
+        QTest::addColumn<int>("verbs");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("complete");
+        QTest::newRow("enough") << 10 << 10 << 5 << "5" << 5;
+        QTest::newRow("nouns for two") << 5 << 10 << 5 << "4" << 2;
+        QTest::newRow("no verbs") << 10 << 10 << 0 << "3" << 0;
+        QTest::newRow("nothing asked") << 10 << 10 << 5 << "0" << 0;
+    }
+
+    void batchTally()
+    {
+        QFETCH(int, nouns);
+        QFETCH(int, adjectives);
+        QFETCH(int, verbs);
+        QFETCH(QString, count);
+        QFETCH(int, complete);
+        OpenWordFile db(NumberedWords(nouns, adjectives, verbs));
+        SentenceGenerator generator;
+        generator.GenerateSentences(count);
+        QCOMPARE(generator.LastBatch().made, count.toInt());
+        QCOMPARE(generator.LastBatch().complete, complete);
     }
 };
 
