@@ -5,6 +5,7 @@
 #include "BD_Access97_Lib.h"
 #include "EngineErrors.h"
 #include "KeptKeys.h"
+#include "MainWindowControls.h"
 #include "ScriptedPrompter.h"
 #include "SentenceCount.h"
 #include "StatementActivity.h"
@@ -48,17 +49,10 @@ class FrmMainTest : public QObject {
     std::unique_ptr<ScriptedPrompter> prompter_;
     std::unique_ptr<frmMain> window_;
 
-    QLineEdit* Count() const { return window_->findChild<QLineEdit*>(QStringLiteral("txtNbGenere")); }
-    QPlainTextEdit* Sentences() const { return window_->findChild<QPlainTextEdit*>(QStringLiteral("txtPhrases")); }
-    QPushButton* Generate() const { return window_->findChild<QPushButton*>(QStringLiteral("cmdGenerer")); }
-    static QProgressDialog* ProgressWindow()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("dlgProgression") && widget->isVisible())
-                return qobject_cast<QProgressDialog*>(widget);
-        }
-        return nullptr;
-    }
+    QLineEdit* Count() const { return CountBox(window_.get()); }
+    QPlainTextEdit* Sentences() const { return SentencesBox(window_.get()); }
+    QPushButton* Generate() const { return GenerateButton(window_.get()); }
+    static QProgressDialog* ProgressWindow() { return ShownProgressWindow(); }
     QAction* Action(const char* name) const { return window_->findChild<QAction*>(QLatin1String(name)); }
     bool mnuOutilsShown() const
     {
@@ -569,19 +563,7 @@ private slots:
     // the window system in the middle of the batch: they are kept and
     // handled in order once it has ended, shortcuts included; Esc stops the
     // batch.
-    void keysDuringABatch_data()
-    {
-        QTest::addColumn<QString>("keys");
-        QTest::addColumn<int>("batches");
-        QTest::addColumn<QString>("count");
-        QTest::addColumn<int>("lines");
-        QTest::newRow("Enter again") << "Return" << 2 << "40" << 40;
-        QTest::newRow("count retyped, then Enter") << "End BackSpace BackSpace 3 Return" << 2 << "3" << 3;
-        QTest::newRow("Esc") << "Escape" << 1 << "40" << 0;
-        QTest::newRow("typed, then Esc") << "5 Escape" << 1 << "405" << 0;
-        QTest::newRow("Esc, then Enter") << "Escape Return" << 2 << "40" << 40;
-        QTest::newRow("a menu's access key") << "Alt+O" << 1 << "40" << 40;
-    }
+    void keysDuringABatch_data() { KeysDuringABatchCases(); }
 
     void keysDuringABatch()
     {

@@ -4,6 +4,7 @@
 // Annuler and Esc, and the windows centred with their frames.
 
 #include "BD_Access97_Lib.h"
+#include "MainWindowControls.h"
 #include "ScriptedPrompter.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
@@ -32,18 +33,10 @@ class RealDisplayTest : public QObject {
     std::unique_ptr<ScriptedPrompter> prompter_;
     std::unique_ptr<frmMain> window_;
 
-    QLineEdit* Count() const { return window_->findChild<QLineEdit*>(QStringLiteral("txtNbGenere")); }
-    QPlainTextEdit* Sentences() const { return window_->findChild<QPlainTextEdit*>(QStringLiteral("txtPhrases")); }
-    QPushButton* Generate() const { return window_->findChild<QPushButton*>(QStringLiteral("cmdGenerer")); }
-
-    static QProgressDialog* ProgressWindow()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("dlgProgression") && widget->isVisible())
-                return qobject_cast<QProgressDialog*>(widget);
-        }
-        return nullptr;
-    }
+    QLineEdit* Count() const { return CountBox(window_.get()); }
+    QPlainTextEdit* Sentences() const { return SentencesBox(window_.get()); }
+    QPushButton* Generate() const { return GenerateButton(window_.get()); }
+    static QProgressDialog* ProgressWindow() { return ShownProgressWindow(); }
 
     // Sends keys or clicks through the X server, as a user's.
     static bool Xdotool(const QStringList& arguments)
@@ -120,24 +113,17 @@ private slots:
         db_.reset();
     }
 
-    void keysDuringABatch_data()
-    {
-        QTest::addColumn<QString>("keys");
-        QTest::addColumn<int>("batches");
-        QTest::addColumn<QString>("count");
-        QTest::addColumn<int>("lines");
-        QTest::newRow("Enter again") << "Return" << 2 << "40" << 40;
-        QTest::newRow("count retyped, then Enter") << "End BackSpace BackSpace 3 Return" << 2 << "3" << 3;
-        QTest::newRow("Esc") << "Escape" << 1 << "40" << 0;
-        QTest::newRow("typed, then Esc") << "End 5 Escape" << 1 << "405" << 0;
-    }
+    void keysDuringABatch_data() { KeysDuringABatchCases(); }
 
     void keysDuringABatch()
     {
         QFETCH(QString, keys);
         QFETCH(int, lines);
         QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
-        arguments << keys.split(QLatin1Char(' '));
+        // xdotool's names are those of the key sequences, but for a letter
+        // with Alt: its own lower case, lest Shift be pressed too.
+        for (const QString& key : keys.split(QLatin1Char(' ')))
+            arguments << (key.startsWith(QLatin1String("Alt+")) ? key.toLower() : key);
         bool sent = false;
         const int batches = SlowBatch([&] { sent = Xdotool(arguments); });
         QVERIFY(sent);
@@ -147,6 +133,10 @@ private slots:
             QCOMPARE(Sentences()->toPlainText(), QStringLiteral("texte d'avant"));
         else
             QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), lines);
+        const bool menu = keys == QLatin1String("Alt+O");
+        QTRY_COMPARE(QApplication::activePopupWidget() != nullptr, menu);
+        if (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
         QVERIFY(prompter_->Boxes().isEmpty());
     }
 
