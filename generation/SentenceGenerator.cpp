@@ -33,14 +33,12 @@ QString SentenceGenerator::PickWord(qint16 wordType)
 
     // The walk ends on the record at the target position, whose word and
     // key are the last read: only that record's fields are read, each field
-    // looked up once.
+    // looked up once. The records before it are passed in one move, as
+    // many MoveNext would pass them: a batch over a long list walks
+    // hundreds of millions of them.
     QString lastWord;
     qint32 lastKey = 0;
-    qint32 position = 0;
-    while (!rs.Eof() && position < target) {
-        rs.MoveNext();
-        ++position;
-    }
+    rs.Move(target);
     if (!rs.Eof()) {
         const ADODB::FieldCollection fields = rs.Fields();
         lastWord = fields.Item(QStringLiteral("Mot")).Value().toText();

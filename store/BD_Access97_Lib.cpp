@@ -62,6 +62,7 @@ QString TryConnect(const QString& path, const QString& version)
     err.Clear();
     try {
         cnBD = std::make_unique<ADODB::Connection>();
+        cnBD->SetKeeping(WordTable::Keeping());
         if (startWait && startWait->busy) {
             cnBD->SetBusyVerdict(*startWait->busy);
         } else if (startWait) {

@@ -32,6 +32,12 @@ Connection::ProviderCheck& ProviderCheckSlot()
     return check;
 }
 
+bool& RowKeepingSlot()
+{
+    static bool on = true;
+    return on;
+}
+
 // The engine takes full paths of at most 512 bytes, the name of the
 // journal beside the file ("-journal" added) included.
 constexpr qsizetype kLongestPath = 504;
@@ -70,6 +76,7 @@ struct Connection::Cache {
         int lastRows;       // rows it gave the last time it ran
         QStringList names;  // of its columns, once it has run
         quint64 lastUse;    // the `uses` count when it was last found
+        Keeping keeping = Keeping::Unknown;
     };
     std::vector<Entry> entries;
     quint64 uses = 0;
@@ -194,6 +201,50 @@ Connection::~Connection()
 }
 
 void Connection::SetProviderCheck(ProviderCheck check) { ProviderCheckSlot() = std::move(check); }
+
+void Connection::SetRowKeeping(bool on) { RowKeepingSlot() = on; }
+
+void Connection::SetKeeping(KeepingRule rule)
+{
+    keeping_ = std::move(rule);
+    for (Cache::Entry& entry : cache_->entries)
+        entry.keeping = Keeping::Unknown;
+    DropKept();
+}
+
+Connection::Keeping Connection::KeepingOf(const QString& sql, sqlite3_stmt* stmt) const
+{
+    const bool readOnly = sqlite3_stmt_readonly(stmt) != 0;
+    const int markers = sqlite3_bind_parameter_count(stmt);
+    if (readOnly && markers == 0 && sqlite3_column_count(stmt) > 0 && keeping_.isKeptSelection
+        && keeping_.isKeptSelection(sql))
+        return Keeping::Selection;
+    if (!readOnly && markers == 1 && !keeping_.marking.isEmpty() && sql == keeping_.marking)
+        return Keeping::Marking;
+    return Keeping::None;
+}
+
+bool Connection::KeepingAllowed()
+{
+    if (keepable_ < 0) {
+        // A trigger may change rows that no statement names, or leave
+        // unchanged a row that the marking names.
+        sqlite3_stmt* stmt = nullptr;
+        keepable_ = 0;
+        if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'trigger'", -1, &stmt, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_DONE)
+            keepable_ = 1;
+        sqlite3_finalize(stmt);
+    }
+    return keepable_ == 1;
+}
+
+void Connection::DropKept() noexcept
+{
+    kept_.Clear();
+    keepable_ = -1;
+}
 
 bool Connection::DefaultProviderAccepted(const QString& provider)
 {
@@ -331,6 +382,7 @@ void Connection::Close()
         Raise(adErrObjectClosed, ConnectionSource(),
               FrenchText::Punctuated(QStringLiteral("Opération impossible : la connexion est fermée.")));
     RollbackTransaction();
+    DropKept();
     cache_->Clear();
     guard_.Detach();
     const int rc = sqlite3_close(db_);
@@ -389,6 +441,40 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
     if (!entry)
         entry = &cache_->Prepare(db_, sql, path_);
     sqlite3_stmt* stmt = entry->stmt;
+    if (entry->keeping == Keeping::Unknown)
+        entry->keeping = KeepingOf(sql, stmt);
+
+    // In a write transaction a selection that ran before is answered from
+    // what it gave then.
+    const bool bindsNothing = !binding.hasNumber && (!binding.texts || binding.texts->isEmpty());
+    const bool keep =
+        depth_ > 0 && entry->keeping == Keeping::Selection && bindsNothing && RowKeepingSlot() && KeepingAllowed();
+    if (keep) {
+        bool found = false;
+        ResultRows answer = kept_.Answer(sql, found);
+        if (found)
+            return answer;
+    }
+    // After a statement in the transaction: the rows that the marking
+    // statement marked leave what is kept; any other statement that writes,
+    // and any that fails, drops it all.
+    struct Upkeep {
+        Connection* connection;  // nullptr outside a transaction
+        bool writes;
+        bool marking;
+        qint64 key;
+        bool done = false;
+        ~Upkeep()
+        {
+            if (!connection || (done && !writes))
+                return;
+            if (done && marking)
+                connection->kept_.TakeOut(key);
+            else
+                connection->DropKept();
+        }
+    } upkeep{depth_ > 0 ? this : nullptr, !sqlite3_stmt_readonly(stmt),
+             entry->keeping == Keeping::Marking && binding.hasNumber, binding.number};
 
     struct ResetOnExit {
         sqlite3_stmt* stmt;
@@ -423,8 +509,10 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
     int rows = 0;
     for (;;) {
         const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
+        if (rc == SQLITE_DONE) {
+            upkeep.done = true;
             break;
+        }
         if (rc != SQLITE_ROW)
             RaiseEngineError(db_, rc, path_);
         ++rows;
@@ -475,6 +563,8 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
             entry->names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
     }
     result.names = entry->names;
+    if (keep)
+        return kept_.Keep(sql, std::move(result), keeping_.keyColumn);
     return result;
 }
 
@@ -496,6 +586,7 @@ void Connection::BeginTransaction()
     }
     CheckFile();
     RunPlain("BEGIN IMMEDIATE");
+    DropKept();
     depth_ = 1;
 }
 
@@ -508,6 +599,7 @@ void Connection::CommitTransaction()
         return;
     }
     depth_ = 0;
+    DropKept();
     const StatementSpan span(statementStart_, reported_);
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
@@ -528,6 +620,7 @@ void Connection::RollbackTransaction() noexcept
     if (depth_ == 0)
         return;
     depth_ = 0;
+    DropKept();
     if (db_ && !sqlite3_get_autocommit(db_)) {
         const StatementSpan span(statementStart_, reported_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

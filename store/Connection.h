@@ -4,6 +4,7 @@
 
 #include "AdoError.h"
 #include "FileGuard.h"
+#include "KeptRows.h"
 #include "ResultRows.h"
 
 #include <QByteArray>
@@ -51,6 +52,13 @@ public:
     // this error again instead of waiting once more.
     void SetBusyVerdict(const AdoError& busy) { busyVerdict_ = busy; }
 
+    // Which selections may be answered from rows kept in a write
+    // transaction, and which statement takes rows out of them (KeptRows.h).
+    void SetKeeping(KeepingRule rule);
+    // Whether connections keep rows at all; on unless set off. Tests set it
+    // off to compare the same work done both ways.
+    static void SetRowKeeping(bool on);
+
     // Runs one statement, with one text value bound to each marker, in
     // order, and returns its whole result.
     ResultRows Execute(const QString& sql, const QStringList& texts = QStringList());
@@ -71,6 +79,13 @@ public:
 private:
     struct Cache;
     struct Binding;
+    // What a statement is to the keeping of rows.
+    enum class Keeping : unsigned char { Unknown, None, Selection, Marking };
+    Keeping KeepingOf(const QString& sql, sqlite3_stmt* stmt) const;
+    // No trigger can change rows behind the statements' backs; asked once
+    // per transaction.
+    bool KeepingAllowed();
+    void DropKept() noexcept;
     // Opens and checks the file; keeps the handle only when `keep` is set.
     void OpenEngine(const QString& path, bool keep);
     // A handle on the file, opened and checked; nullptr when not kept.
@@ -93,6 +108,9 @@ private:
     QString path_;
     FileGuard guard_;
     int depth_ = 0;
+    KeepingRule keeping_;
+    KeptRows kept_;
+    int keepable_ = -1;  // whether KeepingAllowed, once asked in this transaction
     std::chrono::milliseconds waitLimit_{5000};
     std::optional<AdoError> busyVerdict_;
     // The statement now running: when it began (taken at the engine's

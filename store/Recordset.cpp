@@ -118,6 +118,7 @@ Recordset& Recordset::operator=(Recordset&& other) noexcept
         if (held)
             ResultRows::Recycle(rows_);
         rows_ = std::move(other.rows_);
+        keptPosition_ = -1;
         other.open_ = false;
     }
     return *this;
@@ -161,6 +162,7 @@ void Recordset::Take(ResultRows&& rows)
 {
     affected_ = rows.affected;
     position_ = 0;
+    keptPosition_ = -1;
     // A statement that changes rows is done, and the recordset stays closed.
     open_ = rows.columns > 0;
     if (open_)
@@ -188,6 +190,26 @@ int Recordset::RecordCount() const
     return rows_.rows;
 }
 
+void Recordset::Move(int NumRecords)
+{
+    RequireOpen();
+    if (NumRecords < 0)
+        Raise(adErrInvalidArgument, RecordsetSource(),
+              QStringLiteral("Le jeu d'enregistrements ne se parcourt que vers l'avant."));
+    if (NumRecords == 0)
+        return;
+    if (position_ >= rows_.rows)
+        RaiseNoNextRow();
+    position_ = NumRecords < rows_.rows - position_ ? position_ + NumRecords : rows_.rows;
+}
+
+void Recordset::RaiseNoNextRow()
+{
+    Raise(adErrNoCurrentRecord, RecordsetSource(),
+          FrenchText::Punctuated(
+              QStringLiteral("Aucun enregistrement suivant : la fin du jeu d'enregistrements est atteinte.")));
+}
+
 bool Recordset::Eof() const
 {
     RequireOpen();
@@ -198,9 +220,7 @@ void Recordset::MoveNext()
 {
     RequireOpen();
     if (position_ >= rows_.rows)
-        Raise(adErrNoCurrentRecord, RecordsetSource(),
-              FrenchText::Punctuated(
-                  QStringLiteral("Aucun enregistrement suivant : la fin du jeu d'enregistrements est atteinte.")));
+        RaiseNoNextRow();
     ++position_;
 }
 
@@ -208,13 +228,25 @@ FieldCollection Recordset::Fields() const { return FieldCollection(this); }
 
 Value Recordset::CellValue(int column) const
 {
-    const ResultRows::Cell& cell = rows_.cells[static_cast<size_t>(position_ * rows_.columns + column)];
+    // Rows kept in the transaction are read where they are kept.
+    const bool kept = rows_.kept.IsSet();
+    const ResultRows& rows = kept ? rows_.kept.Rows() : rows_;
+    size_t row = static_cast<size_t>(position_);
+    if (kept) {
+        // Its fields are read one after another on the same row.
+        if (keptPosition_ != position_) {
+            keptRow_ = rows_.kept.RowAt(position_);
+            keptPosition_ = position_;
+        }
+        row = keptRow_;
+    }
+    const ResultRows::Cell& cell = rows.cells[row * static_cast<size_t>(rows.columns) + static_cast<size_t>(column)];
     ADODB::Value value;
     value.kind_ = cell.kind;
     value.integer_ = cell.integer;
     value.real_ = cell.real;
     if (cell.kind == Value::Kind::Text)
-        value.text_ = QString::fromUtf8(rows_.text.data() + cell.offset, cell.size);
+        value.text_ = QString::fromUtf8(rows.text.data() + cell.offset, cell.size);
     return value;
 }
 

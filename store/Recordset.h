@@ -91,6 +91,10 @@ public:
     // itself is a macro of the C library.)
     bool Eof() const;
     void MoveNext();
+    // Moves on by that many rows, as that many MoveNext would, in one step:
+    // past the last row it stops at the end. Raises for a negative number,
+    // and for a move on from the end.
+    void Move(int NumRecords);
     FieldCollection Fields() const;
 
     // A recordset over a result the connection gave: open on its first
@@ -102,6 +106,8 @@ private:
     friend class FieldCollection;
 
     void RequireOpen() const;
+    // The error of a move on from past the last row.
+    [[noreturn]] static void RaiseNoNextRow();
     void Run(const QString& source, Connection& connection, const QStringList* parameters, int cursorType,
              int lockType);
     // On a recordset that is not open.
@@ -112,6 +118,9 @@ private:
     int position_ = 0;
     int affected_ = 0;
     ResultRows rows_;
+    // Of rows kept in the transaction: the last position read, and its row.
+    mutable int keptPosition_ = -1;
+    mutable size_t keptRow_ = 0;
 };
 
 }  // namespace ADODB

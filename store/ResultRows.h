@@ -2,6 +2,8 @@
 // The whole result of one statement, as the connection hands it over: the
 // column names and every row's values.
 
+#include "KeptRows.h"
+
 #include <QStringList>
 #include <QtGlobal>
 
@@ -29,6 +31,9 @@ struct ResultRows {
     QStringList names;
     std::vector<Cell> cells;  // row by row
     std::string text;         // the texts of all cells, one after another
+    // A selection answered from rows kept in the transaction has no cells
+    // of its own: its `rows` are those of the view, in the view's order.
+    KeptView kept;
 
     // An empty result. Its buffers are those of a result given back by
     // Recycle, when there is one: the draw reads thousands of results of

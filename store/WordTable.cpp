@@ -39,6 +39,23 @@ const QString& MarkUsedForm()
 
 QString MarkAllAvailable() { return QStringLiteral("Update tblMots SET Disponible = 1"); }
 
+namespace {
+
+// Whether the text is that of SelectAvailable for some type.
+bool IsSelectAvailable(const QString& sql)
+{
+    static const QString piece = SelectAvailable(0).chopped(1);
+    if (!sql.startsWith(piece))
+        return false;
+    bool ok = false;
+    const qint16 wordType = QStringView(sql).mid(piece.size()).toShort(&ok);
+    return ok && SelectAvailable(wordType) == sql;
+}
+
+}  // namespace
+
+ADODB::KeepingRule Keeping() { return {&IsSelectAvailable, QStringLiteral("ID"), MarkUsedForm()}; }
+
 QString FindWord(qint16 wordType)
 {
     return QStringLiteral("Select ID from tblMots Where Mot = ? AND IDType = ") + QString::number(wordType);

@@ -25,6 +25,10 @@ QString MarkUsed(qint32 id);
 const QString& MarkUsedForm();
 // Marks every word available.
 QString MarkAllAvailable();
+// What the connection may keep in a write transaction: the rows of the
+// available words of a type, each known by its ID, and MarkUsedForm as the
+// statement after which the word of its key is no longer available.
+ADODB::KeepingRule Keeping();
 // The ID of the rows holding the word (one '?' marker) with this type.
 QString FindWord(qint16 wordType);
 // Adds the word (one marker, "?1") with this type, unless it is there.

@@ -20,10 +20,11 @@ start_display "$work"
 home="$work/programme"
 mkdir -p "$home"
 cp "$program" "$home/tamberlune"
-# The starter list and 2,000 more words of each type: a batch of 32,766
-# sentences then lasts long enough for its progress window.
+# The starter list and 100,000 more words of each type: a batch of 32,766
+# sentences then lasts long enough for its progress window, even with the
+# rows of each type read only once.
 cp "$words" "$work/words.txt"
-awk 'BEGIN { for (t = 1; t <= 3; t++) for (i = 1; i <= 2000; i++) printf "%d\tmot%d_%d\n", t, t, i }' \
+awk 'BEGIN { for (t = 1; t <= 3; t++) for (i = 1; i <= 100000; i++) printf "%d\tmot%d_%d\n", t, t, i }' \
   >> "$work/words.txt"
 "$make_db" "$work/words.txt" "$home/BD.mdb" >/dev/null
 expected_words="$(sqlite3 "$home/BD.mdb" "select count(*) from tblMots")"
