@@ -1,10 +1,12 @@
 #include "WordLists.h"
 
+#include "Files.h"
 #include "WordTable.h"
 
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,4 +100,19 @@ void CopyWordFile(const QString& source, const QString& target)
         QFile::remove(name);
     if (!QFile::copy(source, target))
         Fail(QStringLiteral("cannot copy %1 to %2").arg(source, target));
+    if (!Platform::FlushFile(target) || !Platform::FlushFolder(QFileInfo(target).absolutePath()))
+        Fail(QStringLiteral("cannot sync %1").arg(target));
+}
+
+std::string FlagsOf(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        Fail(QStringLiteral("cannot open %1").arg(path));
+    std::string flags;
+    for (const std::string& row :
+         Column(db, "SELECT ID || ':' || IDType || ':' || quote(Disponible) FROM tblMots ORDER BY ID", 0))
+        flags += row + ' ';
+    sqlite3_close(db);
+    return flags;
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 enum class Layout {
@@ -24,5 +25,11 @@ std::vector<ListedWord> GeneratedWords(int perType);
 // the benchmark when it cannot.
 void MakeWordFile(const QString& path, const std::vector<ListedWord>& words, Layout layout);
 
-// Replaces `target` (and any journal beside it) with a copy of `source`.
+// Replaces `target` (and any journal beside it) with a copy of `source`,
+// synced to disk with its folder: the syncs of the run that follows are
+// then its own.
 void CopyWordFile(const QString& source, const QString& target);
+
+// Every row's key, type and flag, in order of key: what a batch left in
+// the file.
+std::string FlagsOf(const QString& path);
