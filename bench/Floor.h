@@ -5,8 +5,9 @@
 // statement is prepared once and run again whenever it comes again; the
 // update that marks a word used is prepared once with a marker and given
 // each key. A selection's rows are read in one pass into one reused buffer,
-// as a static recordset must read them to know its count. The journal is
-// the rollback journal with full syncing.
+// as a static recordset must read them to know its count. The engine is
+// set as the program sets it: the rollback journal, full syncing, and the
+// changes held in memory until the commit.
 //
 // Read once per type, within the one transaction, the selections are not
 // run again: each type's rows are read at its first draw and a drawn row

@@ -23,8 +23,9 @@ double ChildPeak(const QString& self, const QString& folder, bool keeping)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, {QStringLiteral("--memory-child"), folder,
-                       keeping ? QStringLiteral("keeping") : QStringLiteral("plain")});
+    child.start(
+        self,
+        {QStringLiteral("--memory-child"), folder, keeping ? QStringLiteral("keeping") : QStringLiteral("plain")});
     if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return -1;
     bool ok = false;
@@ -50,7 +51,7 @@ int CompareMemory(const QString& self, const QTemporaryDir& root)
     MakeWordFile(original, GeneratedWords(kMemoryWordsPerType), Layout::Indexed);
     const QString folder = root.filePath(QStringLiteral("memory"));
     QDir().mkpath(folder);
-    std::vector<double> kept, plain, ratio;
+    PairedRuns runs;  // kept, then not
     for (int r = 0; r < kRuns; ++r) {
         double k = 0, p = 0;
         for (const bool keeping : {r % 2 == 0, r % 2 != 0}) {
@@ -61,11 +62,9 @@ int CompareMemory(const QString& self, const QTemporaryDir& root)
             std::fprintf(stderr, "bench: a measuring child failed\n");
             return 2;
         }
-        kept.push_back(k);
-        plain.push_back(p);
-        ratio.push_back(k / p);
+        runs.Add(k, p);
     }
-    const Spread sk = SpreadOf(kept), sp = SpreadOf(plain), sr = SpreadOf(ratio);
+    const Spread sk = SpreadOf(runs.first), sp = SpreadOf(runs.second), sr = SpreadOf(runs.ratio);
     std::printf("peak resident size after the window's batch of %d sentences over 3 × %d words, %d runs each:\n",
                 kMemorySentences, kMemoryWordsPerType, kRuns);
     std::printf("  rows kept in the transaction %8.0f kB [%.0f-%.0f]\n", sk.median, sk.low, sk.high);

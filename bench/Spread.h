@@ -11,3 +11,15 @@ struct Spread {
 };
 
 Spread SpreadOf(std::vector<double> values);
+
+// Measurements taken in pairs of runs: each side's, and their ratio within
+// each pair.
+struct PairedRuns {
+    std::vector<double> first, second, ratio;
+    void Add(double a, double b)
+    {
+        first.push_back(a);
+        second.push_back(b);
+        ratio.push_back(a / b);
+    }
+};

@@ -1,8 +1,7 @@
-// The least a Qt Widgets program does to show a window: the yardstick for
-// the program's own start.
+// The least a Qt Widgets program does to show a window: an empty main
+// window, the yardstick for the program's own start.
 
 #include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
 
 int main(int argc, char* argv[])
@@ -10,7 +9,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Minimal"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Minimal"), &window));
     window.show();
     return QApplication::exec();
 }

@@ -1,8 +1,10 @@
 // Time from starting a program to its first window being mapped on the X
 // server, for two programs in alternating order. Each program is ended
-// with SIGTERM once its window is there.
+// with SIGTERM once its window is there. The window must bear the title
+// given for its program: a message box or another window in its place is
+// a failure, not a figure.
 //
-// Usage: start_time RUNS PROGRAM_A PROGRAM_B   (needs DISPLAY)
+// Usage: start_time RUNS PROGRAM_A TITLE_A PROGRAM_B TITLE_B   (needs DISPLAY)
 
 #include "Spread.h"
 
@@ -16,15 +18,45 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+xcb_atom_t Atom(xcb_connection_t* x, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The window's title: its _NET_WM_NAME, else its WM_NAME.
+std::string TitleOf(xcb_connection_t* x, xcb_window_t window)
+{
+    static const xcb_atom_t netName = Atom(x, "_NET_WM_NAME");
+    for (const xcb_atom_t property : {netName, static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME)}) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            x, xcb_get_property(x, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+        std::string title;
+        if (reply && xcb_get_property_value_length(reply) > 0)
+            title.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+        if (!title.empty())
+            return title;
+    }
+    return std::string();
+}
+
 // Milliseconds until the program's first top-level window is mapped, or a
-// negative number when none comes within ten seconds.
-double StartToWindow(xcb_connection_t* x, const char* program)
+// negative number when none comes within ten seconds or when the first one
+// is not titled `title`.
+double StartToWindow(xcb_connection_t* x, const char* program, const char* title)
 {
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
@@ -36,15 +68,23 @@ double StartToWindow(xcb_connection_t* x, const char* program)
         _exit(127);
     }
     double ms = -1;
+    bool mapped = false;
     pollfd watch{xcb_get_file_descriptor(x), POLLIN, 0};
-    while (ms < 0 && std::chrono::duration<double>(Clock::now() - start).count() < 10) {
+    while (!mapped && std::chrono::duration<double>(Clock::now() - start).count() < 10) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
-            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY
-                && !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect && ms < 0)
-                ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && !map->override_redirect && !mapped) {
+                const double at = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                mapped = true;
+                const std::string shown = TitleOf(x, map->window);
+                if (shown == title)
+                    ms = at;
+                else
+                    std::fprintf(stderr, "start_time: %s showed \"%s\", not \"%s\"\n", program, shown.c_str(), title);
+            }
             std::free(event);
         }
-        if (ms < 0)
+        if (!mapped)
             poll(&watch, 1, 100);
     }
     kill(child, SIGTERM);
@@ -61,10 +101,14 @@ double StartToWindow(xcb_connection_t* x, const char* program)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s RUNS PROGRAM_A PROGRAM_B\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s RUNS PROGRAM_A TITLE_A PROGRAM_B TITLE_B\n", argv[0]);
         return 2;
     }
+    const char* programA = argv[2];
+    const char* titleA = argv[3];
+    const char* programB = argv[4];
+    const char* titleB = argv[5];
     const int runs = std::atoi(argv[1]);
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x)) {
@@ -77,31 +121,29 @@ int main(int argc, char** argv)
     xcb_flush(x);
 
     // One start of each first, unmeasured: the disk cache is then warm for both.
-    StartToWindow(x, argv[2]);
-    StartToWindow(x, argv[3]);
+    StartToWindow(x, programA, titleA);
+    StartToWindow(x, programB, titleB);
 
-    std::vector<double> a, b, ratio;
+    PairedRuns pairs;
     for (int r = 0; r < runs; ++r) {
         double ta, tb;
         if (r % 2 == 0) {
-            ta = StartToWindow(x, argv[2]);
-            tb = StartToWindow(x, argv[3]);
+            ta = StartToWindow(x, programA, titleA);
+            tb = StartToWindow(x, programB, titleB);
         } else {
-            tb = StartToWindow(x, argv[3]);
-            ta = StartToWindow(x, argv[2]);
+            tb = StartToWindow(x, programB, titleB);
+            ta = StartToWindow(x, programA, titleA);
         }
         if (ta < 0 || tb < 0) {
-            std::fprintf(stderr, "start_time: a window did not appear\n");
+            std::fprintf(stderr, "start_time: the window did not appear\n");
             return 1;
         }
-        a.push_back(ta);
-        b.push_back(tb);
-        ratio.push_back(ta / tb);
+        pairs.Add(ta, tb);
     }
-    const Spread sa = SpreadOf(a), sb = SpreadOf(b), sr = SpreadOf(ratio);
+    const Spread sa = SpreadOf(pairs.first), sb = SpreadOf(pairs.second), sr = SpreadOf(pairs.ratio);
     std::printf("start to window, %d runs each, ms: median [quartiles] (min-max)\n", runs);
-    std::printf("  A %-40s %7.1f [%6.1f %6.1f] (%6.1f-%6.1f)\n", argv[2], sa.median, sa.q1, sa.q3, sa.low, sa.high);
-    std::printf("  B %-40s %7.1f [%6.1f %6.1f] (%6.1f-%6.1f)\n", argv[3], sb.median, sb.q1, sb.q3, sb.low, sb.high);
+    std::printf("  A %-40s %7.1f [%6.1f %6.1f] (%6.1f-%6.1f)\n", programA, sa.median, sa.q1, sa.q3, sa.low, sa.high);
+    std::printf("  B %-40s %7.1f [%6.1f %6.1f] (%6.1f-%6.1f)\n", programB, sb.median, sb.q1, sb.q3, sb.low, sb.high);
     std::printf("  A/B per pair: median %.2f [%.2f %.2f] (%.2f-%.2f)\n", sr.median, sr.q1, sr.q3, sr.low, sr.high);
     xcb_disconnect(x);
     return 0;

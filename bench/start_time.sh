@@ -12,4 +12,5 @@ mkdir -p "$work/programme"
 cp "$build/tamberlune" "$work/programme/tamberlune"
 "$build/tools/make_starter_db" "$(dirname "${BASH_SOURCE[0]}")/../tools/starter_words.txt" \
   "$work/programme/BD.mdb" >/dev/null
-"$build/bench/start_time" "$runs" "$work/programme/tamberlune" "$build/bench/minimal_widgets"
+"$build/bench/start_time" "$runs" "$work/programme/tamberlune" "Tamberlune generator" \
+  "$build/bench/minimal_widgets" "Minimal"
