@@ -7,6 +7,7 @@
 #include "Translations.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -218,6 +219,53 @@ private slots:
             QVERIFY2(before.endsWith(QLatin1Char('/')),
                      qPrintable(QStringLiteral("a break before ") + FrenchText::WithoutJoiners(shown.mid(at))));
         }
+    }
+
+    // What leaves a box, its text as a screen reader reads it and the part
+    // a user selects and copies (to paste a command into a terminal), is
+    // the text as given: no mark that keeps a name whole or lets a line
+    // wrap.
+    void marksStayInTheBox_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a command with a path of spaces")
+            << QStringLiteral("Tamberlune fermé, tapez :\r\n")
+            << QStringLiteral("tamberlune-mots convertir '/home/moi/Mes mots/BD.mdb'");
+        QTest::newRow("a long path that wraps")
+            << QStringLiteral("Le fichier ")
+            << QStringLiteral(
+                   "/srv/partages/service_comptabilité_et_ressources_humaines_2026/listes_de_mots/BD (Access).mdb");
+    }
+
+    void marksStayInTheBox()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, name);
+        QtPrompter prompter;
+        QString spoken, copied;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* label = dialog ? dialog->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+            if (!label) {
+                if (dialog)
+                    dialog->done(0);
+                return;
+            }
+            if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label))
+                spoken = accessible->text(QAccessible::Name);
+            QGuiApplication::clipboard()->clear();
+            label->setFocus();
+            label->setSelection(0, int(label->text().size()));
+            QTest::keySequence(label, QKeySequence::Copy);
+            copied = QGuiApplication::clipboard()->text();
+            dialog->done(0);
+        });
+        prompter.MsgBox(before + FrenchText::WholeName(name) + QLatin1Char('.'), vbInformation,
+                        QStringLiteral("Tamberlune"));
+        const QString text = QString(before).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + name + '.';
+        QCOMPARE(spoken, text);
+        QCOMPARE(copied, text);
     }
 
     void textBoxMenuInFrench()

@@ -4,6 +4,7 @@
 #include "LineBreaks.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,23 +12,29 @@
 
 namespace {
 
-// A box whose long lines wrap. What it copies to the clipboard (Ctrl+C)
-// is the text as given, without the marks that let it wrap or that keep a
-// name whole.
+// A box whose long lines wrap. What leaves it is the text as given,
+// without the marks that let it wrap or that keep a name whole: what it
+// copies to the clipboard (Ctrl+C), the part of it a user selects and
+// copies, and what a screen reader reads of it.
 class WrappingMessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    explicit WrappingMessageBox(QWidget* parent) : QMessageBox(parent)
+    {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &WrappingMessageBox::CopiedPlain);
+    }
 
     void SetWrappingText(const QString& text)
     {
         plainText_ = FrenchText::WithoutJoiners(text);
         setText(WithWrapChances(text));
+        if (QLabel* label = Label())
+            label->setAccessibleName(plainText_);
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QLabel* label = Label();
         if (!label || !event->matches(QKeySequence::Copy)) {
             QMessageBox::keyPressEvent(event);
             return;
@@ -39,6 +46,29 @@ protected:
     }
 
 private:
+    QLabel* Label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
+    // The text selected in the box has just been copied (or, on X11,
+    // selected): the copy loses the marks. The toolkit copies it with its
+    // spaces changed, so spaces are left out of the comparison.
+    void CopiedPlain(QClipboard::Mode mode)
+    {
+        QLabel* label = Label();
+        if (!label || !label->hasSelectedText())
+            return;
+        const auto withoutSpaces = [](QString text) {
+            text.removeIf([](QChar c) { return c.isSpace(); });
+            return text;
+        };
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString copied = clipboard->text(mode);
+        if (withoutSpaces(copied) != withoutSpaces(label->selectedText()))
+            return;
+        const QString plain = WithoutWrapChances(FrenchText::WithoutJoiners(copied));
+        if (plain != copied)
+            clipboard->setText(plain, mode);
+    }
+
     QString plainText_;
 };
 
