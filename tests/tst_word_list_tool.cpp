@@ -510,6 +510,42 @@ private slots:
                               QStringLiteral("BD.mdb.sauvegarde-1")}));
     }
 
+    // What the tool says of the words it wrote: each count agrees with its
+    // noun, and groups its thousands with a no-break space.
+    void countsAgree_data()
+    {
+        QTest::addColumn<QByteArray>("list");   // the list given to remplacer; empty: restaurer
+        QTest::addColumn<QString>("replaced");  // what remplacer or restaurer says
+        QTest::addColumn<QString>("exported");  // what exporter says
+        QTest::newRow("the starter list") << QByteArray() << "(1\u00A0202\u00A0mots)."
+                                          << "1\u00A0202\u00A0mots écrits dans ";
+        QTest::newRow("one word") << QByteArray("1\tChat\n") << "(1\u00A0mot)."
+                                  << "1\u00A0mot écrit dans ";
+        QTest::newRow("one word twice") << QByteArray("1\tChat\n1\tchat\n2\tRouge\n")
+                                        << "1\u00A0mot en double, gardé une seule fois.\n"
+                                        << "2\u00A0mots écrits dans ";
+        QTest::newRow("two words twice") << QByteArray("1\tChat\n1\tChat\n2\tRouge\n2\trouge\n")
+                                         << "2\u00A0mots en double, gardés une seule fois.\n"
+                                         << "2\u00A0mots écrits dans ";
+    }
+
+    void countsAgree()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QString, replaced);
+        QFETCH(QString, exported);
+        const QString listFile = dir_.filePath(QStringLiteral("liste.txt"));
+        Write(listFile, list);
+        const Run put = list.isEmpty() ? Tool(location_, {QStringLiteral("restaurer")})
+                                       : Tool(location_, {QStringLiteral("remplacer"), listFile});
+        QCOMPARE(put.code, int(ExitDone));
+        QVERIFY2(put.out.contains(replaced), qPrintable(put.out));
+        const Run exportRun =
+            Tool(location_, {QStringLiteral("exporter"), dir_.filePath(QStringLiteral("export.txt"))});
+        QCOMPARE(exportRun.code, int(ExitDone));
+        QVERIFY2(exportRun.out.startsWith(exported), qPrintable(exportRun.out));
+    }
+
     // Each restoration keeps the list it replaces under the next number.
     void restoreKeepsNumberedBackups()
     {
