@@ -9,6 +9,7 @@
 #include "AccessConversion.h"
 #include "ConversionTexts.h"
 #include "FileProbe.h"
+#include "FrenchText.h"
 #include "NewWordFile.h"
 
 #include <QCoreApplication>
@@ -38,11 +39,12 @@ int main(int argc, char* argv[])
     if (ADODB::ProbeFile(listPath) == ADODB::FileKind::Access) {
         ConversionReport report;
         if (!ConvertAccessFile(listPath, target, report)) {
-            std::fprintf(stderr, "make_starter_db: %s\n", qPrintable(ConversionFailure(report)));
+            std::fprintf(stderr, "make_starter_db: %s\n",
+                         qPrintable(FrenchText::WithoutJoiners(ConversionFailure(report))));
             return 1;
         }
         std::printf("%s created from %s\n%s\n", qPrintable(target), qPrintable(listPath),
-                    qPrintable(ConversionSummary(report)));
+                    qPrintable(FrenchText::WithoutJoiners(ConversionSummary(report))));
         return 0;
     }
     std::vector<ListedWord> words;
