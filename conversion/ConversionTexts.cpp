@@ -71,8 +71,8 @@ QString ConversionQuestion(const QString& dbPath, const QString& keptPath)
 QString OwnListQuestion(const QString& accessPath, const QString& wordFile)
 {
     return FrenchText::Punctuated(
-        QStringLiteral("Le fichier ") + Path(accessPath)
-        + QStringLiteral(" est une liste de mots faite avec Microsoft Access.") + kBreak + kBreak
+        QStringLiteral("Votre liste de mots ") + Path(accessPath)
+        + QStringLiteral(" a été faite avec Microsoft Access.") + kBreak + kBreak
         + QStringLiteral("Tamberlune peut copier ses mots dans votre propre fichier de mots, ") + Path(wordFile)
         + QStringLiteral(", à son format. Le fichier Access restera intact, à sa place.") + kBreak + kBreak
         + QStringLiteral("Copier les mots maintenant ?"));

@@ -13,8 +13,8 @@
 // under `keptPath`.
 QString ConversionQuestion(const QString& dbPath, const QString& keptPath);
 
-// Asks whether to make the user's own word file `wordFile` from the Access
-// file at `accessPath`, which stays where it is.
+// Asks whether to make the user's own word file `wordFile` from their own
+// Access list at `accessPath` (named as theirs), which stays where it is.
 QString OwnListQuestion(const QString& accessPath, const QString& wordFile);
 
 // How many words of each type were copied, what was left out and why, and

@@ -189,8 +189,8 @@ private slots:
         QObject window;
         const AccessStart start = OfferOwnListConversion(list, wordFile, &window);
         QCOMPARE(Shown(prompter.Boxes().value(0).text),
-                 QStringLiteral("Le fichier ") + list
-                     + QStringLiteral(" est une liste de mots faite avec Microsoft Access.\r\n\r\nTamberlune peut "
+                 QStringLiteral("Votre liste de mots ") + list
+                     + QStringLiteral(" a été faite avec Microsoft Access.\r\n\r\nTamberlune peut "
                                       "copier ses mots dans votre propre fichier de mots, ")
                      + wordFile
                      + QStringLiteral(", à son format. Le fichier Access restera intact, à sa place.\r\n\r\n"
