@@ -82,6 +82,26 @@ private slots:
         QCOMPARE(FrenchText::Punctuated(FrenchText::Punctuated(text)), Spelled(expected));
     }
 
+    // The punctuation of a name kept whole is the name's own: it takes no
+    // space, whatever follows it, while the text around it does.
+    void punctuatedLeavesNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("guillemets") << QStringLiteral("/home/moi/Mes «mots»/BD.mdb");
+        QTest::newRow("guillemets with spaces") << QStringLiteral("/home/moi/« vieux »");
+        QTest::newRow("an exclamation mark at the end") << QStringLiteral("/home/moi/vieux!");
+        QTest::newRow("a question mark after a space") << QStringLiteral("/home/moi/Quoi ?");
+        QTest::newRow("a semicolon and a colon") << QStringLiteral("/home/a;/b:");
+    }
+    void punctuatedLeavesNames()
+    {
+        QFETCH(QString, name);
+        const QString text = FrenchText::Punctuated(QStringLiteral("Le fichier ") + FrenchText::WholeName(name)
+                                                    + QStringLiteral(" est là : le lire ?"));
+        QCOMPARE(FrenchText::WithoutJoiners(text),
+                 QStringLiteral("Le fichier ") + name + Spelled(QStringLiteral(" est là_: le lire~?")));
+    }
+
     // A name or path breaks across lines only after a '/', never at a space,
     // a dot or a hyphen of its own; its characters stay whole, and taking
     // the joiners out gives it back.

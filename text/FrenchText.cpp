@@ -55,7 +55,11 @@ QString Punctuated(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const bool high = c == u';' || c == u'?' || c == u'!';
-        if ((c == u':' || high) && EndsClause(text, i) && !out.isEmpty()) {
+        // After a word joiner, the mark is a character of a name kept whole.
+        const bool inName = !out.isEmpty() && out.back() == QChar(WordJoiner);
+        if (inName) {
+            out.append(c);
+        } else if ((c == u':' || high) && EndsClause(text, i) && !out.isEmpty()) {
             const QChar space = high ? QChar(NarrowNoBreakSpace) : QChar(NoBreakSpace);
             if (IsSpace(out.back())) {
                 out.back() = space;
@@ -74,7 +78,7 @@ QString Punctuated(const QString& text)
         } else if (IsSpace(c) && !out.isEmpty() && out.back() == u'«') {
             out.append(QChar(NoBreakSpace));
         } else {
-            if (!out.isEmpty() && out.back() == u'«' && !IsSpace(c)) {
+            if (!out.isEmpty() && out.back() == u'«' && !IsSpace(c) && c != QChar(WordJoiner)) {
                 out.append(QChar(NoBreakSpace));
             }
             out.append(c);

@@ -26,7 +26,8 @@ QString Count(qint64 value, const QString& singular, const QString& plural);
 // The text with each ordinary space before « : ; ? ! » and inside « » made
 // the no-break space French wants there, and such a space added where none
 // stood before « ; ? ! » or inside « ». A colon or other mark inside a word
-// or a number ("12:30", "C:\", "http://") is left alone.
+// or a number ("12:30", "C:\", "http://") is left alone, and so is the
+// punctuation of a name kept whole (WholeName): it is the name's own.
 QString Punctuated(const QString& text);
 
 // A file name or path that a line breaks only after one of its '/' (or, in
