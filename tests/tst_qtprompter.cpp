@@ -124,6 +124,10 @@ private slots:
             << failure + QStringLiteral("/home/") + QString(600, QChar(u'é')) + QStringLiteral("/BD.mdb") + tail;
         QTest::newRow("long word") << QStringLiteral("Le mot « ") + QString(200, QLatin1Char('W'))
                 + QStringLiteral(" » existe déjà.");
+        QTest::newRow("name kept whole, one folder too long for a line") << QStringLiteral("Le fichier ")
+                + FrenchText::WholeName(QStringLiteral("/home/") + QString(150, QLatin1Char('x'))
+                                        + QStringLiteral("/BD (Access).mdb"))
+                + QStringLiteral(" est là.");
     }
 
     void longLinesWrap()

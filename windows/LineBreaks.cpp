@@ -9,6 +9,10 @@ bool IsSeparator(QChar c) { return c == u'/' || c == u'\\' || c == u'_' || c == 
 // A word joiner keeps its neighbours on one line: a name kept whole.
 constexpr char16_t kJoiner = u'\u2060';
 
+// How many times `longestRun` a name kept whole may run without a place to
+// wrap: past that it would not fit in a box on a small screen.
+constexpr int kNameRuns = 3;
+
 }  // namespace
 
 QString WithWrapChances(const QString& text, int longestRun)
@@ -29,15 +33,18 @@ QString WithWrapChances(const QString& text, int longestRun)
             runStart = end;
             sinceChance = 0;
         } else {
-            ++sinceChance;
+            if (character.front() != QChar(kJoiner))
+                ++sinceChance;
             // Only a run too long for one line gets chances of its own.
             qsizetype runEnd = end;
             while (runEnd < text.size() && !text.at(runEnd).isSpace() && runEnd - runStart <= longestRun)
                 ++runEnd;
             const bool longRun = runEnd - runStart > longestRun;
-            if (longRun && end < text.size() && !text.at(end).isSpace() && text.at(end) != QChar(kJoiner)
-                && character.back() != QChar(kJoiner)
-                && (IsSeparator(character.front()) || sinceChance >= longestRun)) {
+            const bool inName =
+                end < text.size() && (text.at(end) == QChar(kJoiner) || character.back() == QChar(kJoiner));
+            if (longRun && end < text.size() && !text.at(end).isSpace()
+                && (inName ? sinceChance >= kNameRuns * longestRun
+                           : IsSeparator(character.front()) || sinceChance >= longestRun)) {
                 result += QChar(kWrapChance);
                 sinceChance = 0;
             }

@@ -12,8 +12,9 @@ inline constexpr char16_t kWrapChance = u'\u200B';
 // '_', '.', '-') in any run of more than `longestRun` characters without a
 // space, and after every `longestRun` characters where the run has none.
 // Characters are never split: surrogate pairs and accents stay with their
-// letter. No chance goes next to a word joiner (U+2060), which keeps a file
-// name whole.
+// letter. Inside a name kept whole (its characters joined by word joiners,
+// U+2060) a chance goes only where it runs on three times `longestRun`
+// characters without one.
 QString WithWrapChances(const QString& text, int longestRun = 30);
 
 // The text as it was given: the wrap chances taken out again.
