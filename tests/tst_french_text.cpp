@@ -123,7 +123,9 @@ private slots:
         QCOMPARE(FrenchText::WithoutJoiners(whole), path);
         QTextBoundaryFinder lines(QTextBoundaryFinder::Line, whole);
         for (qsizetype at = lines.toNextBoundary(); at > 0 && at < whole.size(); at = lines.toNextBoundary())
-            QVERIFY2(whole.at(at - 1) == u'/' || whole.at(at - 1) == u'\\',
+            // Never after the first one of an absolute path, which would be
+            // left alone at the end of a line.
+            QVERIFY2(at > 1 && (whole.at(at - 1) == u'/' || whole.at(at - 1) == u'\\'),
                      qPrintable(QStringLiteral("a break before ") + whole.mid(at)));
         for (qsizetype i = 0; i + 1 < whole.size(); ++i) {
             if (whole.at(i + 1) == QChar(FrenchText::WordJoiner))

@@ -111,7 +111,10 @@ QString WholeName(const QString& path)
                 out.chop(1);
             out += kNameSpace;
         } else {
-            if (start > 0 && out.back() != u'/' && out.back() != u'\\' && out.back() != QChar(WordJoiner))
+            // A line breaks after a separator, but not after the first
+            // character of an absolute path: it would be left alone there.
+            const bool separator = out.back() == u'/' || out.back() == u'\\';
+            if (start > 0 && (!separator || start == 1) && out.back() != QChar(WordJoiner))
                 out.append(QChar(WordJoiner));
             out.append(character);
         }

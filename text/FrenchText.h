@@ -31,11 +31,11 @@ QString Count(qint64 value, const QString& singular, const QString& plural);
 QString Punctuated(const QString& text);
 
 // A file name or path that a line breaks only after one of its '/' (or, in
-// a path of the system's own form, '\\'), never at a space, a dot or a
-// hyphen inside it: a word joiner goes between each two of its other
-// characters (a letter with its accents, or a pair of surrogates, is one
-// character), and each space becomes a no-break space between two joiners.
-// It looks the same.
+// a path of the system's own form, '\\') other than the leading one of an
+// absolute path, never at a space, a dot or a hyphen inside it: a word
+// joiner goes between each two of its other characters (a letter with its
+// accents, or a pair of surrogates, is one character), and each space
+// becomes a no-break space between two joiners. It looks the same.
 QString WholeName(const QString& path);
 
 // The text with the names of WholeName as they were (for a terminal, or
