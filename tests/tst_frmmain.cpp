@@ -622,6 +622,48 @@ private slots:
         QVERIFY(prompter_->Boxes().isEmpty());
     }
 
+    // Keys still waiting to be handed on when another batch starts (the
+    // window was not active again yet, and Générer was clicked): they wait
+    // for the end of that batch too, and are handed on once.
+    void keysWaitingDuringAnotherBatch()
+    {
+        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
+        window_.reset();
+        BD_Access97_Lib::ReleaseConnection();
+        window_ = std::make_unique<frmMain>(db_->Folder());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        Count()->setText(QStringLiteral("40"));
+        Count()->setFocus();
+
+        bool sent = false;
+        QStringList countsSeen;
+        BD_Access97_Lib::SetStatementObserver([&](const QString&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            countsSeen << Count()->text();
+        });
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (sent || !ProgressWindow())
+                return;
+            sent = true;
+            QTest::keyClick(window_->windowHandle(), Qt::Key_5);
+        });
+        poll.start();
+        Generate()->click();
+        poll.stop();
+        QVERIFY(sent);
+        // The progress window had been active: the main one is not yet.
+        QVERIFY(KeysWaiting());
+        countsSeen.clear();
+        Generate()->click();
+        BD_Access97_Lib::SetStatementObserver({});
+        QTRY_VERIFY(!KeysWaiting());
+        QCOMPARE(Count()->text(), QStringLiteral("405"));
+        QCOMPARE(countsSeen.filter(QStringLiteral("405")), QStringList());
+    }
+
     // A statement that waits or runs long brings the busy cursor; it goes
     // when the handler ends.
     void busyCursorWhileAStatementWaits_data()

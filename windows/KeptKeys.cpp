@@ -1,5 +1,7 @@
 #include "KeptKeys.h"
 
+#include "HandlerGuard.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -59,6 +61,16 @@ bool IsEscape(const QKeyEvent* key)
     return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// Whether `watched` is `widget`'s window or a widget in it.
+bool Within(const QObject* watched, const QWidget* widget)
+{
+    const QWidget* top = widget->window();
+    if (watched->isWindowType())
+        return watched == top->windowHandle();
+    const auto* other = qobject_cast<const QWidget*>(watched);
+    return other && other->window() == top;
+}
+
 void Hand(QWidget* window, QKeyEvent& key)
 {
     QWindow* target = window->window()->windowHandle();
@@ -83,7 +95,7 @@ void HandWhileActive(QWidget* window, bool evenInactive)
         // A key may have started a batch, or opened a box, that took the
         // window's activation away; its shortcuts answer only once it is
         // back.
-        if (!evenInactive && !window->window()->isActiveWindow()) {
+        if ((!evenInactive && !window->window()->isActiveWindow()) || HandlerRunning()) {
             handing = false;
             WaitForActivation(window);
             return;
@@ -103,7 +115,9 @@ void LookForActivation()
         return;
     QWidget* window = waiting->window;
     const bool active = window && window->window()->isActiveWindow();
-    if (window && !active && waiting->clock.elapsed() < kActivationWaitMilliseconds) {
+    // A handler under way (a batch, a box) comes first, however long it
+    // lasts: the keys are for after it.
+    if (window && (HandlerRunning() || (!active && waiting->clock.elapsed() < kActivationWaitMilliseconds))) {
         QTimer::singleShot(kActivationLookMilliseconds, LookForActivation);
         return;
     }
@@ -118,14 +132,14 @@ void WaitForActivation(QWidget* window)
     waiting = std::make_unique<ActivationWait>();
     waiting->window = window;
     waiting->clock.start();
-    waiting->keeper = std::make_unique<KeyKeeper>(nullptr, nullptr);
+    waiting->keeper = std::make_unique<KeyKeeper>(nullptr, nullptr, window);
     QTimer::singleShot(kActivationLookMilliseconds, LookForActivation);
 }
 
 }  // namespace
 
-KeyKeeper::KeyKeeper(QWidget* progressWindow, std::function<void()> escape)
-    : progressWindow_(progressWindow), escape_(std::move(escape))
+KeyKeeper::KeyKeeper(QWidget* progressWindow, std::function<void()> escape, QWidget* keysOf)
+    : progressWindow_(progressWindow), escape_(std::move(escape)), keysOf_(keysOf)
 {
     ++keepers;
     qApp->installEventFilter(this);
@@ -140,6 +154,9 @@ KeyKeeper::~KeyKeeper()
 bool KeyKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    const bool isKey = type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease;
+    if (isKey && keysOf_ && !Within(watched, keysOf_))
+        return false;  // a box's or another window's
     if (type == QEvent::ShortcutOverride) {
         // Taken as a plain key, so that no shortcut or menu runs now; the
         // key itself comes next.

@@ -15,9 +15,10 @@ class QWidget;
 class KeyKeeper : public QObject {
 public:
     // Keeps every key that reaches the program from now on until the keeper
-    // goes, but Esc when `escape` is given, which calls it instead. With a
+    // goes (with `keysOf`, only those for that widget's window), but Esc
+    // when `escape` is given, which calls it instead. With a
     // `progressWindow`, drops the clicks but those on it.
-    KeyKeeper(QWidget* progressWindow, std::function<void()> escape);
+    KeyKeeper(QWidget* progressWindow, std::function<void()> escape, QWidget* keysOf = nullptr);
     ~KeyKeeper() override;
     KeyKeeper(const KeyKeeper&) = delete;
     KeyKeeper& operator=(const KeyKeeper&) = delete;
@@ -28,12 +29,14 @@ protected:
 private:
     QWidget* progressWindow_;
     std::function<void()> escape_;
+    QWidget* keysOf_;
 };
 
 // Hands the kept keys to `window`, in order, through its shortcuts and its
-// focus as keys typed now are. A key that starts another batch runs it to
-// its end before the next key is handed on; the keys kept during that
-// batch come after those already waiting.
+// focus as keys typed now are, once it is active again and no handler runs
+// (meanwhile the keys typed into it are kept after the others). A key that
+// starts another batch runs it to its end before the next key is handed
+// on; the keys kept during that batch come after those already waiting.
 void HandKeptKeys(QWidget* window);
 
 // Whether kept keys still wait to be handed on.
