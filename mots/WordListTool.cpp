@@ -34,12 +34,6 @@ using FrenchText::Punctuated;
 
 const QString kTool = QStringLiteral("tamberlune-mots");
 
-// What to do with a word file that cannot be read as a word list.
-QString DamagedNextStep()
-{
-    return QStringLiteral("Restaurez une copie, ou reprenez la liste de départ avec tamberlune-mots restaurer.");
-}
-
 // A text of the program's boxes, with the line breaks of a terminal, and
 // its names as they are typed.
 QString Lines(const QString& text)
@@ -104,6 +98,19 @@ struct Tool {
         return code;
     }
 
+    // A word file that cannot be read as a word list: `fault`, then what
+    // to do about it.
+    int Damaged(const QString& fault)
+    {
+        return Fail(ExitBadWordFile, fault + ADODB::RestoreAdvice() + QLatin1Char('.'));
+    }
+
+    // The list could not be read, for the engine's `reason`.
+    QString Unreadable(const QString& reason) const
+    {
+        return Punctuated(QStringLiteral("impossible de lire la liste de %1 : %2 ; ")).arg(location.shown, reason);
+    }
+
     int InUse()
     {
         return Fail(ExitInUse,
@@ -153,9 +160,8 @@ struct Tool {
                                                   "copier les mots, ou lancez tamberlune-mots convertir %1."))
                             .arg(location.shown));
         default:
-            return Fail(ExitBadWordFile,
-                        QStringLiteral("%1 n'est pas un fichier de mots de Tamberlune. ").arg(location.shown)
-                            + DamagedNextStep());
+            return Damaged(
+                Punctuated(QStringLiteral("%1 n'est pas un fichier de mots de Tamberlune : ")).arg(location.shown));
         }
     }
 
@@ -167,10 +173,7 @@ struct Tool {
         if (const int refused = ReadableWordFile(); refused != ExitDone)
             return refused;
         if (QString error; !ReadStoredWords(location.path, type, words, &error))
-            return Fail(
-                ExitBadWordFile,
-                Punctuated(QStringLiteral("impossible de lire la liste de %1 : %2. ")).arg(location.shown, error)
-                    + DamagedNextStep());
+            return Damaged(Unreadable(error));
         return ExitDone;
     }
 
@@ -282,10 +285,7 @@ struct Tool {
         return PutList([&](const QString& built, QString& done, bool& changed) {
             QString error;
             if (!CopyWordFile(location.path, built, &error))
-                return Fail(
-                    ExitBadWordFile,
-                    Punctuated(QStringLiteral("impossible de lire la liste de %1 : %2. ")).arg(location.shown, error)
-                        + DamagedNextStep());
+                return Damaged(Unreadable(error));
             WordChange counts;
             if (!change(built, words, counts, &error))
                 return Fail(ExitCannotWrite,

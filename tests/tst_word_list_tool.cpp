@@ -150,8 +150,8 @@ private slots:
                                                         << int(ExitCannotWrite) << "est un fichier de mots";
         QTest::newRow("word file not a word file")
             << QStringList{"exporter", "@out"} << "garbage" << int(ExitBadWordFile)
-            << "n'est pas un fichier de mots de Tamberlune. Restaurez une copie, ou reprenez la liste de départ avec "
-               "tamberlune-mots restaurer.";
+            << "n'est pas un fichier de mots de Tamberlune\u00A0: restaurez une copie, ou reprenez la liste de départ "
+               "avec tamberlune-mots restaurer.";
         QTest::newRow("restore, read-only file")
             << QStringList{"restaurer"} << "read-only file" << int(ExitCannotWrite) << "lecture seule";
         QTest::newRow("restore, read-only folder")
@@ -386,8 +386,8 @@ private slots:
         QTest::newRow("lister, read-only file and folder") << QStringList{"lister", "verbe"} << ""
                                                            << "read-only both" << 0 << "3\tMange\n3\tPrend\n3\tVoit\n"
                                                            << QStringList{} << QStringList{} << 15;
-        const QString restore =
-            QStringLiteral(". Restaurez une copie, ou reprenez la liste de départ avec tamberlune-mots restaurer.");
+        const QString restore = QStringLiteral(
+            "\u202F; restaurez une copie, ou reprenez la liste de départ avec tamberlune-mots restaurer.");
         for (const char* command : {"lister", "exporter", "ajouter", "supprimer"}) {
             QStringList arguments{QString::fromLatin1(command)};
             if (arguments.first() == QLatin1String("exporter"))
