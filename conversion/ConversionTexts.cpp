@@ -19,8 +19,9 @@ QString Path(const QString& path) { return WholeName(path); }
 // Guillemets with no-break spaces, so that a line never breaks inside them.
 QString Quoted(const QString& text) { return QStringLiteral("«\u00A0") + text + QStringLiteral("\u00A0»"); }
 
-// The Access file as the texts name it: by its name when it is converted
-// where it lies (the question named its folder), else by its whole path.
+// The Access file as the texts name it: by its name alone when it is
+// converted where it lies, as the question before it names it; else by its
+// whole path.
 QString AccessName(const ConversionReport& report)
 {
     return report.accessPath == report.targetPath || !report.keptPath.isEmpty() ? FileName(report.accessPath)
