@@ -38,10 +38,11 @@ enum class ErrorKind {
     NotADatabase,
     AccessFile,  // an Access (Jet) file
     ProviderNotFound,
-    Busy,            // another program holds the file
-    ReadOnly,        // the file cannot be written
-    ReadOnlyFolder,  // the file's folder cannot be written
-    FileGone,        // deleted, moved or replaced while open
+    Busy,                  // another program holds the file
+    ReadOnly,              // the file cannot be written
+    ReadOnlyFolder,        // the file's folder cannot be written
+    FileGone,              // deleted, moved or replaced while open
+    ReplacedWhileWriting,  // another file or a copy put in its place during a transaction
     Damaged,
     DiskFull,
     InputOutput,

@@ -5,6 +5,7 @@
 #include "FileProbe.h"
 #include "FrenchText.h"
 #include "StatementActivity.h"
+#include "WriteGate.h"
 
 #include <sqlite3.h>
 
@@ -36,6 +37,12 @@ bool& RowKeepingSlot()
 {
     static bool on = true;
     return on;
+}
+
+Connection::CommitObserver& CommitObserverSlot()
+{
+    static Connection::CommitObserver observer;
+    return observer;
 }
 
 // The engine takes full paths of at most 512 bytes, the name of the
@@ -303,9 +310,37 @@ void Connection::OpenEngine(const QString& path, bool keep)
     sqlite3* db = OpenHandle(path, keep);
     if (!db)
         return;
-    db_ = db;
     path_ = path;
+    Watch(db);
+}
+
+void Connection::Watch(sqlite3* db)
+{
+    db_ = db;
+    lost_ = false;
     guard_.Attach(db_, path_);
+    sqlite3_commit_hook(db_, &Connection::OnCommit, this);
+    gate_.shut = false;
+    gate_.armed = false;
+    gate_.mayWrite = [this] {
+        refusedCommit_ = ChangeBeforeCommit();
+        return refusedCommit_ == ErrorKind::None;
+    };
+    SetWriteGate(db_, &gate_);
+}
+
+void Connection::Recover()
+{
+    if (gate_.shut && db_) {
+        // Stopped at the gate: the handle goes, and its undoing of the
+        // commit can write nothing. The file is opened anew.
+        cache_->Clear();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        lost_ = true;
+    }
+    if (lost_)
+        Watch(OpenHandle(path_, true));
 }
 
 sqlite3* Connection::OpenHandle(const QString& path, bool keep)
@@ -313,8 +348,8 @@ sqlite3* Connection::OpenHandle(const QString& path, bool keep)
     sqlite3* db = nullptr;
     // The name is a plain file name, never a URI, and the file is never
     // created.
-    int rc =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             GatedFileLayer());
     auto fail = [&](int code) {
         const AdoError error = EngineError(db, code, path);
         sqlite3_close_v2(db);
@@ -346,11 +381,13 @@ sqlite3* Connection::OpenHandle(const QString& path, bool keep)
     if (!sqlite3_db_readonly(db, "main"))
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    // A transaction's changes stay in memory until it commits, up to about
-    // 100 MB. Written into the file earlier, they need the file for this
-    // connection alone, and each time another program reads it the batch
-    // would wait for it, five seconds at a time, with nothing to show.
-    sqlite3_exec(db, "PRAGMA cache_spill=25600", nullptr, nullptr, nullptr);
+    // A transaction's changes stay in memory until it commits, however
+    // many. Written into the file earlier, they would need the file for this
+    // connection alone, so that each time another program reads it the
+    // batch would wait for it, five seconds at a time, with nothing to show;
+    // and the guard could no longer tell a copy put over the file from the
+    // transaction's own pages just before the commit.
+    sqlite3_exec(db, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -369,15 +406,23 @@ void Connection::CheckFile()
     // all, through a new handle; the old one goes once the new one is open,
     // so that a failure leaves the connection as it was. No transaction is
     // open here, so the old handle holds no lock.
+    Reopen();
+}
+
+void Connection::Reopen()
+{
     sqlite3* fresh = OpenHandle(path_, true);
     cache_->Clear();
     sqlite3_close_v2(db_);
-    db_ = fresh;
-    guard_.Attach(db_, path_);
+    Watch(fresh);
 }
 
 void Connection::Close()
 {
+    if (lost_ && !db_) {
+        lost_ = false;
+        return;
+    }
     if (!db_)
         Raise(adErrObjectClosed, ConnectionSource(),
               FrenchText::Punctuated(QStringLiteral("Opération impossible : la connexion est fermée.")));
@@ -429,6 +474,7 @@ void Connection::BindTexts(sqlite3_stmt* stmt, int markers, const QStringList* t
 
 ResultRows Connection::Run(const QString& sql, const Binding& binding)
 {
+    Recover();
     if (!db_)
         Raise(adErrInvalidConnection, RecordsetSource(), QStringLiteral("La connexion n'est pas ouverte."));
 
@@ -480,13 +526,14 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
         sqlite3_stmt* stmt;
         int markers;
         FileGuard* written;  // a statement that was its own transaction and may have written
+        bool done = false;   // it ran to its end, committed
         ~ResetOnExit()
         {
             sqlite3_reset(stmt);
             if (markers > 0)
                 sqlite3_clear_bindings(stmt);
-            if (written)
-                written->Note();
+            if (written && done)
+                written->NoteCommitted();
         }
     } reset{stmt, sqlite3_bind_parameter_count(stmt), depth_ == 0 && !sqlite3_stmt_readonly(stmt) ? &guard_ : nullptr};
 
@@ -514,7 +561,7 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
             break;
         }
         if (rc != SQLITE_ROW)
-            RaiseEngineError(db_, rc, path_);
+            RaiseStepError(rc);
         ++rows;
         for (int c = 0; c < columns; ++c) {
             // The value is read at once on this thread, while the row is
@@ -548,6 +595,7 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
             }
         }
     }
+    reset.done = true;
     entry->lastRows = rows;
     result.rows = rows;
     result.columns = columns;
@@ -578,6 +626,8 @@ void Connection::RunPlain(const char* sql)
 
 void Connection::BeginTransaction()
 {
+    if (depth_ == 0)
+        Recover();
     if (!db_)
         Raise(adErrInvalidConnection, RecordsetSource(), QStringLiteral("La connexion n'est pas ouverte."));
     if (depth_ > 0) {
@@ -586,6 +636,20 @@ void Connection::BeginTransaction()
     }
     CheckFile();
     RunPlain("BEGIN IMMEDIATE");
+    // While it waited for the file, another program may have written it.
+    // The guard's check before the commit must start from the file as this
+    // transaction holds it, read anew when it changed.
+    const FileGuard::Seen seen = guard_.Check();
+    if (seen == FileGuard::Seen::Gone) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        RaiseKind(ErrorKind::FileGone);
+    }
+    if (seen == FileGuard::Seen::Changed) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        Reopen();
+        RunPlain("BEGIN IMMEDIATE");
+        guard_.Note();
+    }
     DropKept();
     depth_ = 1;
 }
@@ -603,16 +667,32 @@ void Connection::CommitTransaction()
     const StatementSpan span(statementStart_, reported_);
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
-        guard_.Note();
+        guard_.NoteCommitted();
         return;
     }
     // Not written: nothing of it may stay, and the caller must not report
-    // it done.
-    const AdoError error = EngineError(db_, rc, path_);
+    // it done. The file is not noted: whatever the failure left in it, the
+    // next statement reads it anew.
     if (!sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    guard_.Note();
-    Raise(error);
+    RaiseStepError(rc);
+}
+
+void Connection::RaiseStepError(int rc)
+{
+    if (refusedCommit_ != ErrorKind::None) {
+        // The guard turned the commit into a rollback, in memory only, or
+        // stopped it before its first write into the file.
+        const ErrorKind kind = refusedCommit_;
+        refusedCommit_ = ErrorKind::None;
+        // The journal holds the pages of the list that was there before:
+        // it must never be applied to the file now at the path. It goes
+        // while the handle still holds the file.
+        if (gate_.shut)
+            QFile::remove(path_ + QStringLiteral("-journal"));
+        RaiseKind(kind);
+    }
+    RaiseEngineError(db_, rc, path_);
 }
 
 void Connection::RollbackTransaction() noexcept
@@ -621,11 +701,50 @@ void Connection::RollbackTransaction() noexcept
         return;
     depth_ = 0;
     DropKept();
+    // The changes were only in memory: undone, they leave the file as the
+    // transaction found it, so nothing needs noting.
     if (db_ && !sqlite3_get_autocommit(db_)) {
         const StatementSpan span(statementStart_, reported_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        guard_.Note();
     }
+}
+
+void Connection::SetCommitObserver(CommitObserver observer) { CommitObserverSlot() = std::move(observer); }
+
+ErrorKind Connection::ChangeBeforeCommit() const
+{
+    switch (guard_.BeforeCommit()) {
+    case FileGuard::Seen::Gone:
+        return ErrorKind::FileGone;
+    case FileGuard::Seen::Changed:
+        return ErrorKind::ReplacedWhileWriting;
+    case FileGuard::Seen::Unchanged:
+        break;
+    }
+    return ErrorKind::None;
+}
+
+int Connection::OnCommit(void* self)
+{
+    auto* connection = static_cast<Connection*>(self);
+    const auto checked = Clock::now();
+    connection->refusedCommit_ = connection->ChangeBeforeCommit();
+    // Looked at again once the journal is on the disk, just before the
+    // first page goes into the file.
+    connection->gate_.Arm();
+    if (const CommitObserver& observer = CommitObserverSlot()) {
+        CommitFacts facts;
+        int current = 0;
+        int highest = 0;
+        sqlite3_db_status(connection->db_, SQLITE_DBSTATUS_CACHE_SPILL, &current, &highest, 1);
+        facts.pagesWrittenEarly = current;
+        sqlite3_db_status(connection->db_, SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
+        facts.cacheBytes = current;
+        facts.checked = checked;
+        facts.refused = connection->refusedCommit_ != ErrorKind::None;
+        observer(facts);
+    }
+    return connection->refusedCommit_ == ErrorKind::None ? 0 : 1;
 }
 
 int Connection::OnBusy(void* self, int attempt)

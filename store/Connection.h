@@ -6,6 +6,7 @@
 #include "FileGuard.h"
 #include "KeptRows.h"
 #include "ResultRows.h"
+#include "WriteGate.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,7 +37,7 @@ public:
     void Open(const QString& connectionString, const QString& userId = QString(), const QString& password = QString(),
               long options = adConnectUnspecified);
     void Close();
-    bool IsOpen() const { return db_ != nullptr; }
+    bool IsOpen() const { return db_ != nullptr || lost_; }
 
     // Which provider names are accepted; by default only
     // "Microsoft.Jet.OLEDB.4.0". Tests replace it to choose the versions
@@ -76,6 +77,19 @@ public:
     void RollbackTransaction() noexcept;
     bool InTransaction() const { return depth_ > 0; }
 
+    // What the guard found just before a commit: how many changed pages
+    // the engine had to write into the file before it (none is expected),
+    // how much its cache held, when the file was looked at, and whether the
+    // commit was refused. For the measurements; an empty function stops it.
+    struct CommitFacts {
+        long long pagesWrittenEarly = 0;
+        long long cacheBytes = 0;
+        std::chrono::steady_clock::time_point checked{};
+        bool refused = false;
+    };
+    using CommitObserver = std::function<void(const CommitFacts&)>;
+    static void SetCommitObserver(CommitObserver observer);
+
 private:
     struct Cache;
     struct Binding;
@@ -88,11 +102,18 @@ private:
     void DropKept() noexcept;
     // Opens and checks the file; keeps the handle only when `keep` is set.
     void OpenEngine(const QString& path, bool keep);
+    // Makes `db` the connection's handle, watched by the guard.
+    void Watch(sqlite3* db);
     // A handle on the file, opened and checked; nullptr when not kept.
     sqlite3* OpenHandle(const QString& path, bool keep);
     // Before a statement or transaction of its own: the guard's check, and
     // the file opened anew when it changed outside the connection.
     void CheckFile();
+    // A new handle on the file, read from its start; the old one goes.
+    void Reopen();
+    // After a commit stopped at the gate, at the next statement: the
+    // handle goes, and the file is opened anew.
+    void Recover();
     ResultRows Run(const QString& sql, const Binding& binding);
     // One text to each marker; `bound` keeps the texts while the statement
     // runs.
@@ -100,7 +121,14 @@ private:
                                   std::vector<QByteArray>& bound);
     // A statement of the layer's own, such as BEGIN.
     void RunPlain(const char* sql);
+    // A statement's or commit's failure as an error of the layer.
+    [[noreturn]] void RaiseStepError(int rc);
     static int OnBusy(void* self, int attempt);
+    // What became of the file since the transaction began: None, FileGone
+    // or ReplacedWhileWriting.
+    ErrorKind ChangeBeforeCommit() const;
+    // Just before every commit: the guard looks at the file again.
+    static int OnCommit(void* self);
     static int OnProgress(void* self);
 
     sqlite3* db_ = nullptr;
@@ -111,6 +139,9 @@ private:
     KeepingRule keeping_;
     KeptRows kept_;
     int keepable_ = -1;  // whether KeepingAllowed, once asked in this transaction
+    ErrorKind refusedCommit_ = ErrorKind::None;
+    WriteGate gate_;
+    bool lost_ = false;  // abandoned; opened anew at the next statement
     std::chrono::milliseconds waitLimit_{5000};
     std::optional<AdoError> busyVerdict_;
     // The statement now running: when it began (taken at the engine's

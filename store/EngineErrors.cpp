@@ -59,8 +59,15 @@ QString Describe(ErrorKind kind, const QString& detail)
                                   "modifiée, car son journal ne peut pas y être créé."))
             .arg(detail);
     case ErrorKind::FileGone:
-        return QStringLiteral("Le fichier de base de données a été supprimé, déplacé ou remplacé "
-                              "pendant que le programme était ouvert.");
+        return FrenchText::Punctuated(
+            QStringLiteral("Le fichier de base de données a disparu : il a été supprimé, déplacé ou remplacé par un "
+                           "fichier qui n'est pas une base de données pendant que le programme était ouvert. Une "
+                           "fois le fichier remis à sa place, relancez le programme."));
+    case ErrorKind::ReplacedWhileWriting:
+        return FrenchText::Punctuated(
+            QStringLiteral("La liste des mots a été remplacée pendant l'écriture (par une sauvegarde recopiée sur le "
+                           "fichier, par exemple) : la série, l'ajout ou le vidage en cours n'a pas été gardé, et "
+                           "rien n'a été écrit dans la liste remise en place. Le programme la reprend telle quelle."));
     case ErrorKind::Damaged:
         return WithRestoreAdvice(QStringLiteral("La base de données est endommagée"));
     case ErrorKind::DiskFull:

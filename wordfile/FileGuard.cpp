@@ -1,5 +1,7 @@
 #include "FileGuard.h"
 
+#include "FileProbe.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -34,14 +36,41 @@ void FileGuard::Note() noexcept
     noted_ = ReadHeader(seen_) && Platform::Examine(path_, left_);
 }
 
+void FileGuard::NoteCommitted() noexcept
+{
+    if (!db_)
+        return;
+    if (!noted_) {
+        Note();
+        return;
+    }
+    const Platform::EntryStatus before = left_;
+    char header[kHeaderSize];
+    std::memcpy(header, seen_, kHeaderSize);
+    Note();
+    const auto counter = [](const char* bytes) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes) + 24;
+        return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    };
+    const bool unchanged = std::memcmp(header, seen_, kHeaderSize) == 0 && before.modifiedNs == left_.modifiedNs
+        && before.size == left_.size;
+    if (noted_ && !unchanged && counter(seen_) != counter(header) + 1)
+        noted_ = false;
+}
+
 FileGuard::Seen FileGuard::Check()
 {
     if (!db_)
         return Seen::Unchanged;
     Platform::EntryStatus now;
+    if (!Platform::Examine(path_, now))
+        return Seen::Gone;
+    // Another file at the path: taken when it is a whole word file, named
+    // into place in one step.
+    if (now.identity != opened_.identity)
+        return ProbeFile(path_) == FileKind::SQLite ? Seen::Changed : Seen::Gone;
     char header[kHeaderSize] = {};
-    if (!Platform::Examine(path_, now) || now.identity != opened_.identity || !ReadHeader(header)
-        || std::memcmp(header, "SQLite format 3", 16) != 0)
+    if (!ReadHeader(header) || std::memcmp(header, "SQLite format 3", 16) != 0)
         return Seen::Gone;
     // Outside a transaction every page the engine keeps is unused; it reads
     // again those it needs.
@@ -49,6 +78,22 @@ FileGuard::Seen FileGuard::Check()
     const bool changed = !noted_ || std::memcmp(header, seen_, kHeaderSize) != 0 || now.modifiedNs != left_.modifiedNs
         || now.size != left_.size;
     return changed ? Seen::Changed : Seen::Unchanged;
+}
+
+FileGuard::Seen FileGuard::BeforeCommit() const
+{
+    if (!db_)
+        return Seen::Unchanged;
+    Platform::EntryStatus now;
+    if (!Platform::Examine(path_, now))
+        return Seen::Gone;
+    // Until the commit the engine has written nothing into the file, so
+    // anything that differs was done to it by another program.
+    char header[kHeaderSize] = {};
+    if (now.identity != opened_.identity || !noted_ || !ReadHeader(header)
+        || std::memcmp(header, seen_, kHeaderSize) != 0 || now.modifiedNs != left_.modifiedNs || now.size != left_.size)
+        return Seen::Changed;
+    return Seen::Unchanged;
 }
 
 }  // namespace ADODB

@@ -11,7 +11,14 @@
 // file and damage it, or a word would go into a file no longer at the path.
 // So before each transaction the guard checks that the path still names the
 // file opened and that it still holds a database, and has the engine forget
-// the pages it kept, so that it reads the file as it is now.
+// the pages it kept, so that it reads the file as it is now. A complete word
+// file put at the path in one step (an editor's save, a `mv`) is taken as
+// the file from then on, as a copy over it is.
+//
+// A copy may also land while a transaction runs. Its changes stay in memory
+// until the commit, so just before the commit the guard looks again: when
+// the file is no longer as the transaction found it, the transaction is
+// undone without a page written, and the file put there is read anew.
 //
 // The engine also keeps where each table starts, for as long as the
 // schema's own counter in the header stays the same, and a copy may keep
@@ -36,16 +43,26 @@ public:
     void Detach();
 
     enum class Seen {
-        Gone,       // the path names another file or none, or the file no longer holds a database
-        Changed,    // changed since the connection last left it
+        Gone,       // the path names no file, or a file that holds no database
+        Changed,    // changed since the connection last left it, another word file put at the path included
         Unchanged,  // as the connection left it, or not watched
     };
     // Judges the file; unless it is Gone, has the engine drop the pages it
     // kept.
     Seen Check();
+    // Just before a commit, with the transaction's changes still in memory:
+    // Unchanged when the file is the one the transaction began on, as it
+    // was then; Gone when nothing is at the path; else Changed.
+    Seen BeforeCommit() const;
     // Notes the header as the connection leaves the file, after its own
     // changes.
     void Note() noexcept;
+    // The same just after a commit, taken only when the file is as that
+    // commit left it: its change counter one more than before, or nothing
+    // changed at all. A copy that landed while the commit wrote is then
+    // read anew by the next statement instead of being taken for the
+    // connection's own.
+    void NoteCommitted() noexcept;
 
 private:
     static constexpr int kHeaderSize = 100;

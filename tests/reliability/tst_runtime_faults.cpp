@@ -8,6 +8,7 @@
 #include "BD_Access97_Lib.h"
 #include "ExpectedTexts.h"
 #include "OtherProgram.h"
+#include "ScriptedPrompter.h"
 #include "SentenceGenerator.h"
 #include "TempDatabase.h"
 #include "WordCounts.h"
@@ -20,9 +21,12 @@
 
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -188,6 +192,10 @@ private:
 };
 
 enum class Ending { Closed, KilledInABatch, KilledAfterAnAddition };
+
+// Words of each type in the lists restored during a write: enough for a
+// batch to take a good part of a second.
+constexpr int kRestoredPerType = 2000;
 
 }  // namespace
 
@@ -483,6 +491,118 @@ private slots:
         expected << QStringLiteral("Nouveau");
         QCOMPARE(Words(db.Rows()), expected);
         QCOMPARE(counts.noms + counts.adjectifs + counts.verbes, int(expected.size()));
+    }
+
+    // A backup copied over the file with `cp` at a random moment of a long
+    // batch, an addition or an emptying. Whatever the moment, the file
+    // passes the engine's check and holds the restored words: the
+    // operation went into them whole when it came after the copy, and
+    // wrote nothing at all when the copy landed while it ran.
+    void restoredDuringAWrite_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("trials");
+        QTest::newRow("batches of 1 000 sentences") << "batch" << 8;
+        QTest::newRow("additions") << "addition" << 6;
+        QTest::newRow("emptyings") << "emptying" << 6;
+    }
+
+    void restoredDuringAWrite()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, trials);
+        const TempDatabase original(worker::ManyWords(kRestoredPerType));
+        const QByteArray originalBytes = original.Bytes();
+        std::vector<ListedWord> saved;
+        for (int i = 1; i <= kRestoredPerType; ++i) {
+            saved.push_back({Nom, QStringLiteral("Sauvé%1").arg(i)});
+            saved.push_back({Adjectif, QStringLiteral("Gardé%1").arg(i)});
+            saved.push_back({Verbe, QStringLiteral("Remis%1").arg(i)});
+        }
+        const TempDatabase backup(saved);
+        const std::vector<StoredRow> backupRows = backup.Rows();
+        const QString path = original.Path();
+
+        // One operation on the open list; false when it reported a failure.
+        const auto run = [&](ErrorKind& kind) {
+            kind = KindRaisedBy([&] {
+                if (operation == QLatin1String("batch")) {
+                    SentenceGenerator generator;
+                    generator.GenerateSentences(QStringLiteral("1000"));
+                } else if (operation == QLatin1String("addition")) {
+                    QCOMPARE(AddWord(QStringLiteral("Ajouté"), Nom).outcome, AddOutcome::Added);
+                } else {
+                    ScriptedPrompter prompter;
+                    prompter.Answer(vbYes);
+                    prompter.Answer(vbYes);
+                    prompter.Answer(vbOK);
+                    QVERIFY(EmptyWordList([] {}));
+                }
+            });
+            return kind == ErrorKind::None;
+        };
+        // How long the operation takes here, its commit included, for the
+        // copy's moments.
+        QVERIFY(WriteFile(path, originalBytes));
+        original.Open();
+        QElapsedTimer timer;
+        timer.start();
+        ErrorKind kind = ErrorKind::None;
+        QVERIFY(run(kind));
+        const qint64 spanUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 100);
+        BD_Access97_Lib::ReleaseConnection();
+
+        QRandomGenerator random(20261224);
+        int refused = 0;
+        for (int trial = 0; trial < trials; ++trial) {
+            QVERIFY(WriteFile(path, originalBytes));
+            original.Open();
+            // Some use first, so that the connection keeps pages of the file.
+            QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
+            const double delay = double(random.bounded(spanUs)) / 1e6;
+            QProcess copy;
+            copy.start(QStringLiteral("sh"),
+                       {QStringLiteral("-c"), QStringLiteral("sleep %1; exec cp \"$0\" \"$1\"").arg(delay, 0, 'f', 4),
+                        backup.Path(), path});
+            QVERIFY(copy.waitForStarted());
+            const qint64 began = QDateTime::currentMSecsSinceEpoch();
+            const bool done = run(kind);
+            QVERIFY(copy.waitForFinished(30000));
+            QCOMPARE(copy.exitCode(), 0);
+            const qint64 copied = QFileInfo(path).lastModified().toMSecsSinceEpoch();
+            if (!done) {
+                ++refused;
+                QVERIFY2(kind == ErrorKind::ReplacedWhileWriting || kind == ErrorKind::FileGone
+                             || kind == ErrorKind::Damaged || kind == ErrorKind::NotADatabase,
+                         qPrintable(ADODB::Err().Description));
+            }
+            // The next statement reads the restored list.
+            const ErrorKind after = Outcome(QStringLiteral("count"));
+            BD_Access97_Lib::ReleaseConnection();
+            QCOMPARE(after, ErrorKind::None);
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+            QCOMPARE(original.IntegrityCheck(), QStringLiteral("ok"));
+
+            std::vector<StoredRow> rows = original.Rows();
+            const bool restoredFirst = copied + 20 < began;
+            if (operation == QLatin1String("addition") && done
+                && (restoredFirst || rows.size() == backupRows.size() + 1)) {
+                QCOMPARE(rows.size(), backupRows.size() + 1);
+                QCOMPARE(rows.back().mot, QStringLiteral("Ajouté"));
+                rows.pop_back();
+            }
+            if (operation == QLatin1String("emptying") && done && (restoredFirst || rows.empty())) {
+                QVERIFY(rows.empty());
+                continue;
+            }
+            QCOMPARE(rows.size(), backupRows.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                QCOMPARE(rows[i].id, backupRows[i].id);
+                QCOMPARE(rows[i].mot, backupRows[i].mot);
+                QCOMPARE(rows[i].idType, backupRows[i].idType);
+            }
+        }
+        qInfo("%d of %d %s trials refused, the copy landing while they wrote", refused, trials, qPrintable(operation));
     }
 
     // Another program reads the file, in a transaction, while a word is

@@ -38,8 +38,14 @@ const std::vector<ExpectedText>& ExpectedTexts()
                         "être modifiée, car son journal ne peut pas y être créé.")},
         {ErrorKind::FileGone,
          {},
-         QStringLiteral("Le fichier de base de données a été supprimé, déplacé ou remplacé pendant que le programme "
-                        "était ouvert.")},
+         QStringLiteral("Le fichier de base de données a disparu\u00A0: il a été supprimé, déplacé ou remplacé par "
+                        "un fichier qui n'est pas une base de données pendant que le programme était ouvert. Une fois "
+                        "le fichier remis à sa place, relancez le programme.")},
+        {ErrorKind::ReplacedWhileWriting,
+         {},
+         QStringLiteral("La liste des mots a été remplacée pendant l'écriture (par une sauvegarde recopiée sur le "
+                        "fichier, par exemple)\u00A0: la série, l'ajout ou le vidage en cours n'a pas été gardé, et "
+                        "rien n'a été écrit dans la liste remise en place. Le programme la reprend telle quelle.")},
         {ErrorKind::Damaged,
          {},
          QStringLiteral("La base de données est endommagée\u00A0: restaurez une copie, ou reprenez la liste de départ "

@@ -1,0 +1,38 @@
+#pragma once
+// The last look at the word file before a commit writes into it.
+//
+// A commit first writes the old contents of the pages it changes into its
+// journal and waits for the disk to keep them; only then does it write the
+// pages into the file. A copy put over the file during that wait would
+// receive those pages. So the engine's files are opened through a thin
+// layer of the program's own over the system's, and the first write of a
+// commit into the word file asks the gate first. Refused, no write of the
+// connection reaches that file any more, the undoing of the commit's
+// journal included: that journal belongs to the list that was there before.
+
+#include <functional>
+
+struct sqlite3;
+
+namespace ADODB {
+
+struct WriteGate {
+    // Asked once, before the first write after Arm(): may the file be
+    // written?
+    std::function<bool()> mayWrite;
+    bool armed = false;
+    // Refused: every later write and truncation of the file fails.
+    bool shut = false;
+
+    void Arm() { armed = true; }
+};
+
+// The name of the engine's file layer that has the gate, registered on
+// first use; open every connection with it.
+const char* GatedFileLayer();
+
+// The gate of the database file of `db`, opened through that layer; false
+// when it was opened otherwise.
+bool SetWriteGate(sqlite3* db, WriteGate* gate);
+
+}  // namespace ADODB
