@@ -493,6 +493,43 @@ private slots:
         QCOMPARE(counts.noms + counts.adjectifs + counts.verbes, int(expected.size()));
     }
 
+    // A whole word file named over the open one in one step, as an editor
+    // saves, is opened anew by the next statement, as a copy over it is.
+    // Moved away, the file is missed with a box that says so; put back, it
+    // is used again.
+    void replacedByRenameOrMovedAway()
+    {
+        TempDatabase db(SmallWordList());
+        db.Open();
+        QCOMPARE(AddWord(QStringLiteral("Avant"), Nom).outcome, AddOutcome::Added);
+        const QString path = db.Path();
+        const QString aside = path + QStringLiteral(".ailleurs");
+
+        QVERIFY(std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0);
+        for (const QString& statement : kStatements) {
+            QCOMPARE(Outcome(statement), ErrorKind::FileGone);
+            QCOMPARE(ADODB::Err().Description, ADODB::Describe(ErrorKind::FileGone));
+        }
+        QVERIFY(ADODB::Err().Description.contains(QStringLiteral("relancez le programme")));
+        QVERIFY(std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) == 0);
+        QCOMPARE(AddWord(QStringLiteral("Revenu"), Nom).outcome, AddOutcome::Added);
+
+        const TempDatabase saved(
+            {{Nom, QStringLiteral("Hibou")}, {Adjectif, QStringLiteral("Gris")}, {Verbe, QStringLiteral("Vole")}});
+        QVERIFY(QFile::copy(saved.Path(), aside));
+        QVERIFY(std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) == 0);
+        QCOMPARE(Outcome(QStringLiteral("draw")), ErrorKind::None);
+        QCOMPARE(AddWord(QStringLiteral("Nouveau"), Nom).outcome, AddOutcome::Added);
+        const WordCounts counts = CountWords();
+        QCOMPARE(counts.noms, 2);
+        BD_Access97_Lib::CloseDatabase();
+        BD_Access97_Lib::ReleaseConnection();
+        QCOMPARE(db.IntegrityCheck(), QStringLiteral("ok"));
+        QCOMPARE(Words(db.Rows()),
+                 (QStringList{QStringLiteral("Hibou"), QStringLiteral("Gris"), QStringLiteral("Vole"),
+                              QStringLiteral("Nouveau")}));
+    }
+
     // A backup copied over the file with `cp` at a random moment of a long
     // batch, an addition or an emptying. Whatever the moment, the file
     // passes the engine's check and holds the restored words: the
