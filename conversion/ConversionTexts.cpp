@@ -1,6 +1,7 @@
 #include "ConversionTexts.h"
 
 #include "FrenchText.h"
+#include "WordCharacters.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -108,6 +109,8 @@ QString ConversionSummary(const ConversionReport& report)
         text += QStringLiteral("Rien n'a été laissé de côté.");
     else
         text += leftOut.join(QStringLiteral(".") + kBreak) + QLatin1Char('.');
+    if (words.cleaned > 0)
+        text += kBreak + CleanedWordsText(words.cleaned);
     if (words.renumbered > 0)
         text += kBreak
             + Count(words.renumbered,

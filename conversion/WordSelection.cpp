@@ -1,5 +1,7 @@
 #include "WordSelection.h"
 
+#include "WordCharacters.h"
+
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -32,7 +34,13 @@ WordSelection SelectWords(const std::vector<AccessRow>& rows, qint64 highestKey)
     // that fits come last, in the order they were read.
     std::vector<const AccessRow*> candidates;
     candidates.reserve(rows.size());
-    for (const AccessRow& row : rows) {
+    std::vector<AccessRow> held(rows);
+    for (AccessRow& row : held) {
+        bool changed = false;
+        row.mot = WordText(row.mot, &changed);
+        selection.cleaned += changed ? 1 : 0;
+    }
+    for (const AccessRow& row : held) {
         if (row.mot.isEmpty()) {
             ++selection.withoutWord;
             continue;

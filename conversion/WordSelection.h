@@ -30,6 +30,8 @@ struct WordSelection {
     qint64 renumbered = 0;
     // False when there were more words to keep than keys: none is kept then.
     bool fits = true;
+    // Words that held characters no word holds (WordText).
+    qint64 cleaned = 0;
 
     qint64 Kept() const { return perType[0] + perType[1] + perType[2] + otherType; }
     // A word kept after all was found to be a duplicate by the file itself.
@@ -41,7 +43,8 @@ struct WordSelection {
 inline constexpr qint64 kHighestKey = 2147483647;
 
 // Keeps every row but those with an empty word or no type, and one row per
-// word and type: the one with the lowest ID. Words are compared exactly as
+// word and type: the one with the lowest ID. Each word is first taken as a
+// word can hold it (WordText); words are then compared exactly as
 // stored. The ID of each row is kept when it is from 1 to `highestKey`; a
 // row with no such ID, or with an ID already given to an earlier row, gets
 // the lowest key of that range that no other word has.

@@ -34,40 +34,7 @@ QString WholeCharacters(const QString& text)
     return whole;
 }
 
-bool IsLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x0A:    // line feed
-    case 0x0B:    // vertical tab
-    case 0x0C:    // form feed
-    case 0x0D:    // carriage return
-    case 0x85:    // next line
-    case 0x2028:  // line separator
-    case 0x2029:  // paragraph separator
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
-
-QString SingleLineText(const QString& text)
-{
-    QString line;
-    line.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!IsLineBreak(c)) {
-            line.append(c);
-            continue;
-        }
-        line.append(QLatin1Char(' '));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;  // CR LF is one line break
-    }
-    return line;
-}
 
 QString NormaliseWord(const QString& text)
 {
@@ -91,7 +58,8 @@ bool WordExists(const QString& word, qint16 wordType)
 AddResult AddWord(const QString& typedText, qint16 wordType)
 {
     AddResult result;
-    const QString word = NormaliseWord(typedText);
+    // What the word box holds, whoever gave the text.
+    const QString word = NormaliseWord(WordText(typedText));
     if (TrimSpaces(word).isEmpty())
         return result;
     result.word = word;

@@ -1,6 +1,8 @@
 #pragma once
 // Adding one typed word to the list under its type.
 
+#include "WordCharacters.h"
+
 #include <QString>
 
 enum class AddOutcome { Empty, Added, AlreadyPresent };
@@ -9,11 +11,6 @@ struct AddResult {
     AddOutcome outcome = AddOutcome::Empty;
     QString word;  // the normalised word; empty for Empty
 };
-
-// The text as the word box takes it in, typed or pasted: a word is one
-// line, so each line break (CR LF, CR, LF, VT, FF, NEL, LS, PS) becomes one
-// space. Tabs stay.
-QString SingleLineText(const QString& text);
 
 // Spaces (only the space character) removed at both ends, the first
 // character in upper case and the rest in lower case.

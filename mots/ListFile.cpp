@@ -39,8 +39,11 @@ QString ReadListFile(const QString& source, QTextStream& in, ListFile& list)
         const ListLine kind = ParseListLine(line, word);
         if (kind == ListLine::Blank)
             continue;
-        if (kind == ListLine::Word)
-            word.word = NormaliseWord(SingleLineText(word.word));
+        if (kind == ListLine::Word) {
+            bool changed = false;
+            word.word = NormaliseWord(WordText(word.word, &changed));
+            list.cleaned += changed ? 1 : 0;
+        }
         if (kind == ListLine::Malformed || word.word.isEmpty())
             return Punctuated(QStringLiteral("%1, ligne %2 : attendu un type (1 nom, 2 adjectif, 3 verbe), une "
                                              "tabulation, puis un mot."))

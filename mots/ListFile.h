@@ -11,12 +11,14 @@
 #include <vector>
 
 struct ListFile {
-    // Each word as the word entry stores it (spaces at both ends taken away,
-    // a capital first letter, the rest in small letters), each word of a
-    // type once, in the order of the list.
+    // Each word as the word entry stores it (as a word can hold it, spaces at
+    // both ends taken away, a capital first letter, the rest in small
+    // letters), each word of a type once, in the order of the list.
     std::vector<ListedWord> words;
     // Lines whose word, with its type, came earlier in the list.
     int repeated = 0;
+    // Words that held characters no word holds, taken out (WordText).
+    int cleaned = 0;
 };
 
 // How the list at `source` is named to the user: the file's name, or

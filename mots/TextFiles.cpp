@@ -68,7 +68,7 @@ bool Utf8Lines(const QByteArray& bytes, QStringList& lines, int* badLine)
         ++number;
         if (line.endsWith('\r'))
             line.chop(1);
-        if (!QUtf8StringView(line).isValidUtf8() || line.contains('\0')) {
+        if (!QUtf8StringView(line).isValidUtf8()) {
             if (badLine)
                 *badLine = number;
             return false;

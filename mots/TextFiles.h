@@ -12,7 +12,7 @@
 bool ReadTextBytes(const QString& path, QByteArray& bytes, QString* error);
 
 // The lines of `bytes`, without their LF or CR LF and without a byte order
-// mark at the start. False when a line is not UTF-8 text (or holds a NUL),
+// mark at the start. False when a line is not UTF-8 text,
 // with its number, counted from 1, in `badLine`.
 bool Utf8Lines(const QByteArray& bytes, QStringList& lines, int* badLine);
 

@@ -69,7 +69,7 @@ bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, 
 // A word and its type, as the word entry would store the word.
 QString Key(qint16 type, const QString& word)
 {
-    return QString::number(type) + QLatin1Char('\t') + NormaliseWord(SingleLineText(word));
+    return QString::number(type) + QLatin1Char('\t') + NormaliseWord(WordText(word));
 }
 
 // The IDs of the stored words, by their key.

@@ -338,6 +338,8 @@ struct Tool {
             out << Count(list.repeated, QStringLiteral("mot en double, gardé une seule fois."),
                          QStringLiteral("mots en double, gardés une seule fois."))
                 << '\n';
+        if (list.cleaned > 0)
+            out << CleanedWordsText(list.cleaned) << '\n';
         return ExitDone;
     }
 
@@ -367,7 +369,7 @@ struct Tool {
                 return Usage(Punctuated(QStringLiteral("supprimer : il manque les mots à retirer, après leur type "
                                                        "(par exemple : supprimer nom Chat).")));
             for (const QString& given : arguments.mid(1)) {
-                const QString word = NormaliseWord(SingleLineText(given));
+                const QString word = NormaliseWord(WordText(given));
                 if (word.isEmpty())
                     return Usage(QStringLiteral("supprimer : un mot vide ne peut pas être retiré."));
                 words.push_back({type, word});

@@ -411,6 +411,28 @@ private slots:
                                 "(2_147_483_647)."));
     }
 
+    // The words of an Access list are taken as the word box takes them:
+    // control characters no word holds dropped, line breaks made spaces,
+    // C1 controls kept; the summary counts the words changed.
+    void selectionKeepsWhatAWordHolds()
+    {
+        const std::vector<AccessRow> rows{
+            Row(1, QString::fromUtf8("nul\0apres", 9), 1), Row(2, QStringLiteral("deux\r\nlignes"), 2),
+            Row(3, QString::fromUtf8("c1\u0081"), 3), Row(4, QStringLiteral("\x01\x02"), 1)};
+        const WordSelection selection = SelectWords(rows);
+        QCOMPARE(Described(selection.words),
+                 (QStringList{QStringLiteral("1|nulapres|1|1"), QStringLiteral("2|deux lignes|2|1"),
+                              QString::fromUtf8("3|c1\u0081|3|1")}));
+        QCOMPARE(selection.cleaned, qint64(3));
+        QCOMPARE(selection.withoutWord, qint64(1));
+        ConversionReport report;
+        report.outcome = ConversionOutcome::Converted;
+        report.words = selection;
+        QVERIFY2(
+            ConversionSummary(report).contains(QString::fromUtf8("3\u00a0mots contenaient des caractères de contrôle")),
+            qPrintable(ConversionSummary(report)));
+    }
+
     void convertsFixtures_data()
     {
         QTest::addColumn<QString>("fixture");

@@ -382,6 +382,34 @@ private slots:
         QCOMPARE(db_->Rows().back().mot, QStringLiteral("Xligne\tun ligne deux"));
     }
 
+    // A pasted NUL or other control character never reaches the list, and
+    // a word far longer than the toolkit's usual limit is taken whole.
+    void pastedCharactersAndLength_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("NUL") << QString::fromUtf8("nul\0apres", 9) << "Nulapres";
+        QTest::newRow("escape and delete") << QString::fromUtf8("a\x1b[0m\x7f"
+                                                                "b")
+                                           << "A[0mb";
+        QTest::newRow("100 000 characters")
+            << QString(100000, QLatin1Char('a')) << QLatin1Char('A') + QString(99999, QLatin1Char('a'));
+    }
+
+    void pastedCharactersAndLength()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, stored);
+        auto* word = Get<QLineEdit>("txtMot");
+        word->setFocus();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(word, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(word->text().size(), stored.size());
+        Get<QPushButton>("cmdAjouter")->click();
+        QCOMPARE(db_->Rows().back().mot, stored);
+        QVERIFY(prompter_->Boxes().isEmpty());
+    }
+
     void wordShownAsTyped()
     {
         Add(QStringLiteral("<b>gras</b> \"x\""));

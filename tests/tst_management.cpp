@@ -60,8 +60,9 @@ private slots:
         QTEST(NormaliseWord(typed), "expected");
     }
 
-    // Text pasted into the word box: every line break becomes one space
-    // before the word is normalised and stored.
+    // Text pasted into the word box: every line break becomes one space,
+    // and a control character no word holds is dropped, before the word is
+    // normalised and stored.
     void pastedText_data()
     {
         QTest::addColumn<QString>("pasted");
@@ -94,14 +95,28 @@ private slots:
         QTest::newRow("tabs stay") << "\tchat"
                                    << "\tchat"
                                    << "\tchat";
+        // No word holds a control character but the tab: NUL and the other
+        // C0 controls and DEL go as the text enters the box.
+        QTest::newRow("NUL dropped") << QString::fromUtf8("nul\0apres", 9) << "nulapres"
+                                     << "Nulapres";
+        QTest::newRow("C0 controls and DEL dropped") << QString::fromUtf8("a\x01\x08\x0e\x1b\x1f\x7f"
+                                                                          "b")
+                                                     << "ab"
+                                                     << "Ab";
+        QTest::newRow("C1 controls stay") << QString::fromUtf8("a\u0080\u009fb") << QString::fromUtf8("a\u0080\u009fb")
+                                          << QString::fromUtf8("A\u0080\u009fb");
+        QTest::newRow("only control characters") << QString::fromUtf8("\0\x01", 2) << ""
+                                                 << "";
     }
 
     void pastedText()
     {
         QFETCH(QString, pasted);
         QFETCH(QString, stored);
-        const QString boxText = SingleLineText(pasted);
+        const QString boxText = WordText(pasted);
         QTEST(boxText, "boxText");
+        // Whoever gives the text, the word stored is the same.
+        QCOMPARE(NormaliseWord(WordText(boxText)), stored);
         const AddResult result = AddWord(boxText, Nom);
         QCOMPARE(result.word, stored);
         QCOMPARE(result.outcome, stored.isEmpty() ? AddOutcome::Empty : AddOutcome::Added);

@@ -3,6 +3,7 @@
 
 #include "AccessFixture.h"
 #include "TempDatabase.h"
+#include "WordCharacters.h"
 #include "WordFileLock.h"
 #include "WordListTool.h"
 
@@ -128,8 +129,10 @@ private slots:
             << QStringList{"remplacer", "@list"} << "1\t   " << int(ExitBadList) << "ligne 2";
         QTest::newRow("list not UTF-8") << QStringList{"remplacer", "@list"} << "latin-1 line" << int(ExitBadList)
                                         << "ligne 2\u00A0: ce n'est pas du texte";
-        QTest::newRow("list with a NUL") << QStringList{"remplacer", "@list"} << "NUL line" << int(ExitBadList)
-                                         << "ligne 2\u00A0: ce n'est pas du texte";
+        // A NUL is dropped like any control character; a word of nothing
+        // else is no word.
+        QTest::newRow("list with a word of NUL only")
+            << QStringList{"remplacer", "@list"} << "NUL line" << int(ExitBadList) << "ligne 2\u00A0: attendu un type";
         QTest::newRow("list is a folder")
             << QStringList{"remplacer", "@folder"} << "" << int(ExitBadList) << "c'est un dossier";
         QTest::newRow("export over a read-only text file")
@@ -195,7 +198,7 @@ private slots:
         if (setUp == QLatin1String("latin-1 line"))
             Write(list, "1\tChat\n1\tCh\xe9vre\n");
         if (setUp == QLatin1String("NUL line"))
-            Write(list, QByteArray("1\tChat\n1\tCh\0at\n", 14));
+            Write(list, QByteArray("1\tChat\n1\t\0\n", 10));
         const QString readOnlyText = dir_.filePath(QStringLiteral("lecture.txt"));
         QFile::setPermissions(readOnlyText, QFile::ReadOwner | QFile::WriteOwner);
         QFile::remove(readOnlyText);
@@ -647,6 +650,62 @@ private slots:
         // Read back in, it gives the same list.
         QCOMPARE(Tool(location_, {QStringLiteral("remplacer"), out}).code, int(ExitDone));
         QCOMPARE(Words(location_.path), expected);
+    }
+
+    // A text list with control characters no word holds: they are dropped,
+    // the list is taken, and the summary says how many words changed.
+    void replaceDropsControlCharacters()
+    {
+        const QString list = dir_.filePath(QStringLiteral("liste.txt"));
+        static const char text[] = "1\tnul\0apres\n2\trouge\x1b\n3\tmanger\n";
+        Write(list, QByteArray(text, sizeof text - 1));
+        const Run run = Tool(location_, {QStringLiteral("remplacer"), list});
+        QCOMPARE(run.code, int(ExitDone));
+        QVERIFY2(run.out.contains(QString::fromUtf8("2\u00a0mots contenaient des caractères de contrôle")),
+                 qPrintable(run.out));
+        QCOMPARE(Words(location_.path), (QStringList{"1\tNulapres", "2\tRouge", "3\tManger"}));
+    }
+
+    // exporter, then remplacer, gives back every word the list can hold,
+    // byte for byte: tabs, C1 controls, quotes, marks and letters of every
+    // script, a word of 100 000 characters.
+    void exportThenReplaceGivesTheSameList()
+    {
+        const QStringList held{QStringLiteral("\t"),
+                               QStringLiteral("\tdébut"),
+                               QStringLiteral("Fin\t"),
+                               QStringLiteral("Au\tmilieu\t\tdeux"),
+                               QString::fromUtf8("C1\u0080\u0081\u008d\u009f"),
+                               QString::fromUtf8("Espace\u00a0insécable\u202fet fine"),
+                               QStringLiteral("L'été ; \"x\" # pas un commentaire"),
+                               QStringLiteral("#dièse"),
+                               QString::fromUtf8("E\u0301crit"),
+                               QString::fromUtf8("\U0001F600 sourire"),
+                               QString::fromUtf8("Ça"),
+                               QString::fromUtf8("Ωμέγα"),
+                               QString::fromUtf8("Ж"),
+                               QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd"),
+                               QChar(u'A') + QString(99999, QLatin1Char('z'))};
+        std::vector<ListedWord> words;
+        qint16 type = 1;
+        for (const QString& word : held) {
+            QCOMPARE(WordText(word), word);
+            words.push_back({type, word});
+            type = static_cast<qint16>(type % 3 + 1);
+        }
+        QVERIFY(QFile::remove(location_.path));
+        QString error;
+        QVERIFY2(CreateWordFile(location_.path, words, &error), qPrintable(error));
+        const QStringList before = Words(location_.path);
+        const QString out = dir_.filePath(QStringLiteral("export.txt"));
+        QCOMPARE(Tool(location_, {QStringLiteral("exporter"), out}).code, int(ExitDone));
+        const Run run = Tool(location_, {QStringLiteral("remplacer"), out});
+        QCOMPARE(run.code, int(ExitDone));
+        QVERIFY2(!run.out.contains(QStringLiteral("contrôle")), qPrintable(run.out));
+        const QStringList after = Words(location_.path);
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            QCOMPARE(after.at(i).toUtf8(), before.at(i).toUtf8());
     }
 
     // The list is written where its name leads: through a link to the file

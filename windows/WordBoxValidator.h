@@ -1,6 +1,7 @@
 #pragma once
 // Keeps a single-line text box on one line: a line break typed, pasted,
-// dropped or set becomes a space as the text enters the box.
+// dropped or set becomes a space as the text enters the box, and a control
+// character that no word can hold is dropped.
 
 #include <QValidator>
 

@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -73,6 +74,9 @@ void frmGestionBD::BuildLayout()
     Label1 = Named(new QLabel(QStringLiteral("Mot :"), Frame1), "Label1", TwipsRect(120, 360, 3135, 255));
     txtMot = Named(new QLineEdit(Frame1), "txtMot", TwipsRect(120, 600, 4695, 285));
     txtMot->setValidator(new WordBoxValidator(txtMot));
+    // A word of any length is taken whole: the box would cut a pasted text
+    // at 32 767 characters without a word.
+    txtMot->setMaxLength(std::numeric_limits<int>::max());
     IgnoreAltLetters(txtMot);
     Label1->setBuddy(txtMot);  // what a screen reader says for the box, rather than the frame's title
     // The three options, for a screen reader one group with its name; the

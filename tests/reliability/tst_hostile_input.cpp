@@ -154,9 +154,12 @@ private slots:
         QTest::newRow("tab between spaces") << "  \t  " << int(Verbe) << "\t";
         QTest::newRow("100,000-character paste") << Repeated(QStringLiteral("aBc"), 100000) << int(Nom)
                                                  << QStringLiteral("A") + Repeated(QStringLiteral("bca"), 99999);
-        QTest::newRow("NUL inside") << WithNul("CH", "AT") << int(Nom) << WithNul("Ch", "at");
-        QTest::newRow("NUL first") << WithNul("", "chat") << int(Nom) << WithNul("", "chat");
-        QTest::newRow("control characters") << "\x01\x1f CHAT\x7f" << int(Nom) << "\x01\x1f chat\x7f";
+        // No word holds a NUL or another control character but the tab:
+        // they go before the word is normalised.
+        QTest::newRow("NUL inside") << WithNul("LO", "UP") << int(Nom) << "Loup";
+        QTest::newRow("NUL first") << WithNul("", "loup") << int(Nom) << "Loup";
+        QTest::newRow("control characters") << "\x01\x1f LOUP\x7f" << int(Nom) << "Loup";
+        QTest::newRow("control characters only") << "\x01\x1f\x7f" << int(Nom) << "";
         QTest::newRow("right-to-left text") << QString::fromUtf8("שָׁלוֹם") << int(Nom) << QString::fromUtf8("שָׁלוֹם");
         QTest::newRow("right-to-left override")
             << QString::fromUtf8("\u202eTAHC") << int(Nom) << QString::fromUtf8("\u202etahc");
