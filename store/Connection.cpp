@@ -666,6 +666,13 @@ void Connection::CommitTransaction()
     DropKept();
     const StatementSpan span(statementStart_, reported_);
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (const CommitObserver& observer = CommitObserverSlot()) {
+        facts_.refused = refusedCommit_ != ErrorKind::None;
+        const bool written = gate_.lastWrite > gate_.asked;
+        facts_.window = written ? gate_.lastWrite - gate_.asked : std::chrono::nanoseconds(0);
+        facts_.windowFromHook = written ? gate_.lastWrite - hooked_ : std::chrono::nanoseconds(0);
+        observer(facts_);
+    }
     if (rc == SQLITE_OK) {
         guard_.NoteCommitted();
         return;
@@ -727,22 +734,20 @@ ErrorKind Connection::ChangeBeforeCommit() const
 int Connection::OnCommit(void* self)
 {
     auto* connection = static_cast<Connection*>(self);
-    const auto checked = Clock::now();
     connection->refusedCommit_ = connection->ChangeBeforeCommit();
     // Looked at again once the journal is on the disk, just before the
     // first page goes into the file.
     connection->gate_.Arm();
-    if (const CommitObserver& observer = CommitObserverSlot()) {
-        CommitFacts facts;
+    connection->gate_.asked = connection->gate_.lastWrite = {};
+    if (CommitObserverSlot()) {
+        connection->hooked_ = Clock::now();
+        CommitFacts& facts = connection->facts_;
         int current = 0;
         int highest = 0;
         sqlite3_db_status(connection->db_, SQLITE_DBSTATUS_CACHE_SPILL, &current, &highest, 1);
         facts.pagesWrittenEarly = current;
         sqlite3_db_status(connection->db_, SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
         facts.cacheBytes = current;
-        facts.checked = checked;
-        facts.refused = connection->refusedCommit_ != ErrorKind::None;
-        observer(facts);
     }
     return connection->refusedCommit_ == ErrorKind::None ? 0 : 1;
 }

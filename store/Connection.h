@@ -77,14 +77,19 @@ public:
     void RollbackTransaction() noexcept;
     bool InTransaction() const { return depth_ > 0; }
 
-    // What the guard found just before a commit: how many changed pages
-    // the engine had to write into the file before it (none is expected),
-    // how much its cache held, when the file was looked at, and whether the
-    // commit was refused. For the measurements; an empty function stops it.
+    // What a transaction's commit found, told once it is over: how many
+    // changed pages the engine had to write into the file before it (none
+    // is expected), how much its cache held then, and how long a copy put
+    // over the file could still mix with the commit's pages: from the
+    // gate's look at the file to the commit's last page written into it.
+    // For the measurements; an empty function stops it.
     struct CommitFacts {
         long long pagesWrittenEarly = 0;
         long long cacheBytes = 0;
-        std::chrono::steady_clock::time_point checked{};
+        std::chrono::nanoseconds window{0};
+        // The same from the commit hook, before the journal is on the disk:
+        // the window were the gate not there.
+        std::chrono::nanoseconds windowFromHook{0};
         bool refused = false;
     };
     using CommitObserver = std::function<void(const CommitFacts&)>;
@@ -140,6 +145,8 @@ private:
     KeptRows kept_;
     int keepable_ = -1;  // whether KeepingAllowed, once asked in this transaction
     ErrorKind refusedCommit_ = ErrorKind::None;
+    CommitFacts facts_;
+    std::chrono::steady_clock::time_point hooked_{};
     WriteGate gate_;
     bool lost_ = false;  // abandoned; opened anew at the next statement
     std::chrono::milliseconds waitLimit_{5000};

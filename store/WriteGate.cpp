@@ -36,10 +36,14 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
     if (WriteGate* gate = reinterpret_cast<GatedFile*>(file)->gate) {
         if (!gate->shut && gate->armed) {
             gate->armed = false;
+            gate->asked = std::chrono::steady_clock::now();
             gate->shut = gate->mayWrite && !gate->mayWrite();
         }
         if (gate->shut)
             return SQLITE_IOERR_WRITE;
+        const int rc = Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
+        gate->lastWrite = std::chrono::steady_clock::now();
+        return rc;
     }
     return Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
 }

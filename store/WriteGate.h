@@ -10,6 +10,7 @@
 // connection reaches that file any more, the undoing of the commit's
 // journal included: that journal belongs to the list that was there before.
 
+#include <chrono>
 #include <functional>
 
 struct sqlite3;
@@ -23,6 +24,11 @@ struct WriteGate {
     bool armed = false;
     // Refused: every later write and truncation of the file fails.
     bool shut = false;
+    // When the gate was last asked, and when a write last passed it: from
+    // the one to the other a copy put over the file still mixes with the
+    // commit's pages.
+    std::chrono::steady_clock::time_point asked{};
+    std::chrono::steady_clock::time_point lastWrite{};
 
     void Arm() { armed = true; }
 };
