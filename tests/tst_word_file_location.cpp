@@ -15,6 +15,7 @@
 #include "StartFailure.h"
 #include "StartWordFile.h"
 #include "TempDatabase.h"
+#include "TestPlace.h"
 #include "WordFileLocation.h"
 #include "WordFileLock.h"
 
@@ -563,7 +564,7 @@ private slots:
         // How long one creation takes, to spread the kills over it.
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(QProcess::execute(QStringLiteral(CREATE_HELPER_PATH),
+        QCOMPARE(QProcess::execute(TestAsset(QStringLiteral(CREATE_HELPER_PATH)),
                                    {starter, dir.filePath(QStringLiteral("mesure/BD.mdb"))}),
                  0);
         const qint64 oneRun = qMax<qint64>(timer.elapsed(), 20);
@@ -571,7 +572,7 @@ private slots:
         for (int trial = 0; trial < 20; ++trial) {
             const QString target = dir.filePath(QStringLiteral("essai%1/BD.mdb").arg(trial));
             QProcess helper;
-            helper.start(QStringLiteral(CREATE_HELPER_PATH), {starter, target});
+            helper.start(TestAsset(QStringLiteral(CREATE_HELPER_PATH)), {starter, target});
             QVERIFY(helper.waitForStarted());
             QTest::qSleep(static_cast<int>(random.bounded(2 * oneRun + 1)));
             ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);

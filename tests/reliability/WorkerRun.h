@@ -5,6 +5,7 @@
 // fixture's.
 
 #include "TempDatabase.h"
+#include "TestPlace.h"
 #include "WordTable.h"
 
 #include <QByteArray>
@@ -103,7 +104,7 @@ class Worker {
 public:
     explicit Worker(const QStringList& arguments)
     {
-        process_.setProgram(QStringLiteral(WORD_WORKER_PATH));
+        process_.setProgram(TestAsset(QStringLiteral(WORD_WORKER_PATH)));
         process_.setArguments(arguments);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
     }

@@ -14,6 +14,7 @@
 #include "AccessFixture.h"
 #include "ConversionTexts.h"
 #include "FileProbe.h"
+#include "TestPlace.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -44,7 +45,7 @@ class Worker {
 public:
     Worker(const QString& db, const QString& stopAt, bool links = true)
     {
-        process_.setProgram(QStringLiteral(CONVERSION_WORKER_PATH));
+        process_.setProgram(TestAsset(QStringLiteral(CONVERSION_WORKER_PATH)));
         QStringList arguments{db};
         if (!stopAt.isEmpty())
             arguments << stopAt;

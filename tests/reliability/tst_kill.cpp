@@ -50,7 +50,7 @@ class KillTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(QStringLiteral(WORD_WORKER_PATH)).isExecutable(), WORD_WORKER_PATH);
+        QVERIFY2(QFileInfo(TestAsset(QStringLiteral(WORD_WORKER_PATH))).isExecutable(), WORD_WORKER_PATH);
         const TempDatabase db(worker::ManyWords(kWordsPerType));
         fixtureRows_ = db.Rows();
         QCOMPARE(fixtureRows_.size(), size_t(3 * kWordsPerType));

@@ -1,5 +1,7 @@
 #include "AccessFixture.h"
 
+#include "TestPlace.h"
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -9,7 +11,7 @@
 
 QString AccessFixturePath(const QString& name)
 {
-    return QDir(QStringLiteral(TAMBERLUNE_ACCESS_FIXTURES)).filePath(name);
+    return QDir(TestAsset(QStringLiteral(TAMBERLUNE_ACCESS_FIXTURES))).filePath(name);
 }
 
 AccessFolder::AccessFolder() : folder_(dir_.path()) {}
