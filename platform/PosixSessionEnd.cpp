@@ -22,6 +22,7 @@ extern "C" void OnEndSignal(int)
 {
     // Only async-signal-safe calls here.
     const int savedErrno = errno;
+    AskSessionEnd();
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(wakeSockets[1], &byte, 1);
     errno = savedErrno;

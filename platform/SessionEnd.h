@@ -11,6 +11,15 @@
 
 namespace Platform {
 
+// Whether the system has asked the program to end. Set at once, by the
+// request itself, before the event loop hears of it, so that a wait that
+// does not run the event loop can give up on it, and a box asked for
+// afterwards need not be shown. Safe to call from a signal handler.
+bool SessionEndAsked() noexcept;
+void AskSessionEnd() noexcept;
+// For the tests, which ask it again and again.
+void ClearSessionEndAsked() noexcept;
+
 class SessionEndWatch {
 public:
     // Starts watching; `onEnd` runs from the event loop of the thread that

@@ -4,6 +4,7 @@
 #include "EngineErrors.h"
 #include "FileProbe.h"
 #include "FrenchText.h"
+#include "SessionEnd.h"
 #include "StatementActivity.h"
 #include "WriteGate.h"
 
@@ -760,7 +761,8 @@ int Connection::OnBusy(void* self, int attempt)
     if (attempt == 0)
         connection->waitStart_ = now;
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - connection->waitStart_);
-    if (waited >= connection->waitLimit_)
+    // The program asked to end waits no longer.
+    if (waited >= connection->waitLimit_ || Platform::SessionEndAsked())
         return 0;
     connection->reported_ = true;
     Tell(Event::Waiting);

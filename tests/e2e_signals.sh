@@ -115,6 +115,27 @@ reap
 [[ $status -eq 1 ]] || fail "SIGTERM with the start failure box open: exit status $status"
 echo "SIGTERM with the start failure box open: ended as after the box"
 
+# A signal while the start waits for a word file that another program
+# holds: the wait ends at once, and the program ends as after the box it
+# would have shown, never showing it, with the file untouched.
+(echo "BEGIN EXCLUSIVE;"; sleep 30) | sqlite3 "$home/BD.mdb" &
+holder=$!
+sleep 0.5
+before="$(sha256sum < "$home/BD.mdb")"
+env --default-signal=HUP,INT,TERM "$home/tamberlune" &
+app_pid=$!
+sleep 1
+kill -s TERM "$app_pid"
+wait_for_exit "$app_pid" 3 || fail "SIGTERM during the start's wait for the file: still running after 3 s"
+reap
+[[ $status -eq 1 ]] || fail "SIGTERM during the start's wait for the file: exit status $status"
+kill "$holder" 2>/dev/null || true
+wait "$holder" 2>/dev/null || true
+[[ "$(sha256sum < "$home/BD.mdb")" == "$before" ]] || fail "SIGTERM during the start's wait: the file changed"
+leftovers="$(ls "$home" | grep -v -x -e tamberlune -e BD.mdb || true)"
+[[ -z "$leftovers" ]] || fail "SIGTERM during the start's wait: left beside the file: $leftovers"
+echo "SIGTERM during the start's wait for the file: ended at once"
+
 # Started by nohup, the program keeps SIGHUP ignored and goes on.
 nohup "$home/tamberlune" >/dev/null 2>&1 &
 app_pid=$!

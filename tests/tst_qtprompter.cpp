@@ -4,6 +4,7 @@
 #include "FrenchText.h"
 #include "LineBreaks.h"
 #include "QtPrompter.h"
+#include "SessionEnd.h"
 #include "Translations.h"
 
 #include <QAbstractButton>
@@ -103,6 +104,20 @@ private slots:
         QTEST(seen.icon, "icon");
         QTEST(seen.buttons, "buttons");
         QTEST(seen.defaultButton, "defaultButton");
+    }
+
+    // Once the system asked the program to end, no box is shown any more:
+    // each is answered as its closing would answer it.
+    void noBoxOnceAnEndIsAsked()
+    {
+        QtPrompter prompter;
+        Platform::AskSessionEnd();
+        // A box shown would wait for an answer that never comes.
+        const int confirmation = prompter.MsgBox(QStringLiteral("Sûr ?"), 292, QStringLiteral("Confirmation"));
+        const int warning = prompter.MsgBox(QStringLiteral("Erreur"), 48, QStringLiteral("Erreur"));
+        Platform::ClearSessionEndAsked();
+        QCOMPARE(confirmation, 7);
+        QCOMPARE(warning, 1);
     }
 
     // A long line without spaces wraps inside the box instead of running

@@ -12,6 +12,7 @@
 #include "Files.h"
 #include "Places.h"
 #include "ScriptedPrompter.h"
+#include "SessionEnd.h"
 #include "StartFailure.h"
 #include "StartWordFile.h"
 #include "TempDatabase.h"
@@ -605,6 +606,18 @@ private slots:
             waited.start();
             QCOMPARE(WordFileLock::HoldWhileRunning(db.Path(), 200), WordFileLock::Mark::ToolBusy);
             QVERIFY(waited.elapsed() >= 200);
+        }
+        {
+            // Asked to end meanwhile, the program waits no longer.
+            WordFileLock::ExclusiveClaim claim;
+            QCOMPARE(claim.Take(db.Path()), WordFileLock::Claim::Claimed);
+            Platform::AskSessionEnd();
+            QElapsedTimer waited;
+            waited.start();
+            const WordFileLock::Mark mark = WordFileLock::HoldWhileRunning(db.Path(), 10000);
+            Platform::ClearSessionEndAsked();
+            QCOMPARE(mark, WordFileLock::Mark::ToolBusy);
+            QVERIFY2(waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
         }
         db.Open();
         QCOMPARE(WordFileLock::HoldWhileRunning(db.Path(), 0), WordFileLock::Mark::Held);

@@ -30,10 +30,14 @@ int RunProgram(int argc, char* argv[])
 
     static QtPrompter prompter;
     InstallPrompter(&prompter);
-    ConvertAccessStarters();
-
-    // Before the window, whose Load may already show the start failure box.
+    // Before anything of the start: an end asked while a starter list is
+    // converted, while the start waits for the word file or shows its box
+    // ends the program as that box's closing would.
     SignalClose signalClose;
+    ConvertAccessStarters();
+    if (Platform::SessionEndAsked())
+        return 0;
+
     frmMain window;
     signalClose.SetMainWindow(&window);
     window.show();

@@ -2,6 +2,7 @@
 
 #include "FrenchText.h"
 #include "LineBreaks.h"
+#include "SessionEnd.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -76,6 +77,10 @@ private:
 
 int QtPrompter::MsgBox(const QString& prompt, int buttons, const QString& title)
 {
+    // The system asked the program to end: the box is answered as its
+    // closing would answer it, without being shown.
+    if (Platform::SessionEndAsked())
+        return (buttons & 7) == vbYesNo ? vbNo : vbOK;
     WrappingMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);  // a typed word is shown as typed, never as markup

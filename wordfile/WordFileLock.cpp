@@ -1,5 +1,6 @@
 #include "WordFileLock.h"
 
+#include "SessionEnd.h"
 #include "StatementActivity.h"
 
 #include <QElapsedTimer>
@@ -86,7 +87,8 @@ Mark HoldWhileRunning(const QString& path, int waitMs)
             break;
         }
         file.Close();
-        if (waited.elapsed() >= waitMs)
+        // The program asked to end waits no longer; its start then ends.
+        if (waited.elapsed() >= waitMs || Platform::SessionEndAsked())
             return Mark::ToolBusy;
         waiting.Tell();
         QThread::msleep(50);
