@@ -40,6 +40,7 @@
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(Platform::NameResult)
+Q_DECLARE_METATYPE(WordFileLock::Mark)
 
 namespace {
 
@@ -595,6 +596,57 @@ private slots:
 
     // The program's mark keeps the tool out, whatever other handles of the
     // file are opened and closed, and leaves the engine's own locking alone.
+    // Another program's lock on the word file is told from the tool's mark:
+    // it is not waited for as the tool is, and never named as the tool. The
+    // opening of the file then waits for it, once.
+    void foreignLockAtStart_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<WordFileLock::Mark>("mark");
+        QTest::newRow("lockf on the whole file") << "lockf" << WordFileLock::Mark::OtherProgram;
+        QTest::newRow("an open file's lock on the whole file") << "whole" << WordFileLock::Mark::OtherProgram;
+        QTest::newRow("an open file's lock on the mark and past it") << "past" << WordFileLock::Mark::OtherProgram;
+        QTest::newRow("the tool's claim") << "tool" << WordFileLock::Mark::ToolBusy;
+    }
+
+    void foreignLockAtStart()
+    {
+        QFETCH(QString, lock);
+        QFETCH(WordFileLock::Mark, mark);
+        const TempDatabase db(SmallWordList());
+        const int fd = ::open(QFile::encodeName(db.Path()).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        WordFileLock::ExclusiveClaim tool;
+        if (lock == QLatin1String("lockf")) {
+            QCOMPARE(::lockf(fd, F_LOCK, 0), 0);
+        } else if (lock == QLatin1String("tool")) {
+            QCOMPARE(tool.Take(db.Path()), WordFileLock::Claim::Claimed);
+        } else {
+            struct flock range {};
+            range.l_type = F_WRLCK;
+            range.l_whence = SEEK_SET;
+            range.l_start = lock == QLatin1String("whole") ? 0 : WordFileLock::kInUseByte;
+            range.l_len = lock == QLatin1String("whole") ? 0 : 2;
+            QCOMPARE(::fcntl(fd, F_OFD_SETLK, &range), 0);
+        }
+        ScriptedPrompter prompter;
+        QElapsedTimer waited;
+        waited.start();
+        const WordFileLock::Mark got = WordFileLock::HoldWhileRunning(db.Path(), 1500);
+        const qint64 elapsed = waited.elapsed();
+        QCOMPARE(got, mark);
+        if (mark == WordFileLock::Mark::OtherProgram) {
+            QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+            // The start goes on to the opening, with no word of the tool.
+            QVERIFY(MarkWordFileOpen(db.Path(), 1500));
+            QVERIFY(prompter.Boxes().isEmpty());
+        } else {
+            QVERIFY(!MarkWordFileOpen(db.Path(), 0));
+            QVERIFY(prompter.Boxes().value(0).text.contains(QStringLiteral("tamberlune-mots")));
+        }
+        ::close(fd);
+    }
+
     void inUseMark()
     {
         const TempDatabase db(SmallWordList());

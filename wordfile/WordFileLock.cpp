@@ -61,6 +61,28 @@ private:
     bool told_ = false;
 };
 
+enum class Holder { Nobody, Tool, OtherProgram };
+
+// Who holds the lock in the way of the mark. The tool's is the lock of an
+// open file, which names no process, on the mark's byte alone. Another
+// program's lock on the whole file (lockf, or the engine of another
+// program) names its process, or reaches the byte past the mark.
+Holder HolderOfTheMark(const File& file)
+{
+    qint64 process = 0;
+    switch (file.TestRange(kInUseByte, 1, File::Lock::Shared, &process)) {
+    case File::Locked::Taken:
+        return Holder::Nobody;  // gone meanwhile
+    case File::Locked::Failed:
+        return Holder::OtherProgram;
+    case File::Locked::Busy:
+        break;
+    }
+    if (process != 0 || file.TestRange(kInUseByte + 1, 1, File::Lock::Exclusive) != File::Locked::Taken)
+        return Holder::OtherProgram;
+    return Holder::Tool;
+}
+
 }  // namespace
 
 Mark HoldWhileRunning(const QString& path, int waitMs)
@@ -84,6 +106,16 @@ Mark HoldWhileRunning(const QString& path, int waitMs)
         case File::Locked::Failed:
             return Mark::None;
         case File::Locked::Busy:
+            break;
+        }
+        switch (HolderOfTheMark(file)) {
+        case Holder::Nobody:
+            continue;
+        case Holder::OtherProgram:
+            // The opening meets that lock too, and says the file is busy
+            // once the start's one wait for it is over.
+            return Mark::OtherProgram;
+        case Holder::Tool:
             break;
         }
         file.Close();

@@ -17,14 +17,16 @@ namespace WordFileLock {
 constexpr long long kInUseByte = 0x40001000;
 
 enum class Mark {
-    Held,      // marked as open until the process ends
-    ToolBusy,  // the tool was still changing the file when the wait ended
-    None,      // not marked: not a regular file, or it could not be opened or locked
+    Held,          // marked as open until the process ends
+    ToolBusy,      // the tool was still changing the file when the wait ended
+    OtherProgram,  // another program holds a lock on the file: not marked, not waited for
+    None,          // not marked: not a regular file, or it could not be opened or locked
 };
 
 // The program: marks `path` as open until the process ends. While the tool
 // is changing the file, waits for it (up to `waitMs`), telling the windows
-// that it waits.
+// that it waits. Another program's lock is not waited for here: the
+// opening of the file waits for it, once.
 Mark HoldWhileRunning(const QString& path, int waitMs = 10000);
 
 enum class Claim {
