@@ -544,6 +544,9 @@ int RunWordListTool(const QStringList& arguments, const WordFileLocation& locati
                               .arg(command, rest.mid(found->most).join(QLatin1Char(' '))));
 
     if (command == QLatin1String("chemin")) {
+        // As the program: no file without a folder of the user's own.
+        if (location.path.isEmpty())
+            return tool.Fail(ExitNoWordFile, EnsureWordFile(location));
         out << location.shown << '\n';
         out.flush();
         return ExitDone;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -69,20 +68,42 @@ ProgramFolder FindProgramFolder()
 #endif
 }
 
+namespace {
+
+// A folder that may hold the user's own files: an absolute path, and not
+// the root of the disk.
+bool OwnFolder(const QString& folder)
+{
+    return QDir::isAbsolutePath(folder) && QDir::cleanPath(folder) != QLatin1String("/");
+}
+
+// The user's home folder: $HOME when it is one, else the one the system's
+// user database gives. The toolkit's own answer falls back to the root of
+// the disk when HOME is not set.
+QString HomeFolder()
+{
+    const QString home = QFile::decodeName(qgetenv("HOME"));
+    if (OwnFolder(home))
+        return QDir::cleanPath(home);
+    if (const struct passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
+        const QString known = QFile::decodeName(user->pw_dir);
+        if (OwnFolder(known))
+            return QDir::cleanPath(known);
+    }
+    return QString();
+}
+
+}  // namespace
+
 QString UserDataFolder()
 {
-    // The toolkit takes XDG_DATA_HOME and HOME as they are. A relative one
-    // ("~/donnees" written in a profile, say) would put the word file in
-    // whatever folder the program was started from, a different one each
-    // time: it is passed over, as the freedesktop.org rules for it ask,
-    // down to the home folder that the system knows for the user.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (QDir::isAbsolutePath(folder))
-        return QDir::cleanPath(folder);
-    const QString home = QDir::homePath();
-    if (QDir::isAbsolutePath(home))
-        return QDir::cleanPath(home + QStringLiteral("/.local/share"));
-    if (const struct passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/')
-        return QDir::cleanPath(QFile::decodeName(user->pw_dir) + QStringLiteral("/.local/share"));
-    return QString();
+    // A relative XDG_DATA_HOME ("~/donnees" written in a profile, say) would
+    // put the word file in whatever folder the program was started from, a
+    // different one each time: it is passed over, as the freedesktop.org
+    // rules for it ask, and so are a relative HOME and the root of the disk.
+    const QString dataHome = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+    if (OwnFolder(dataHome))
+        return QDir::cleanPath(dataHome);
+    const QString home = HomeFolder();
+    return home.isEmpty() ? QString() : home + QStringLiteral("/.local/share");
 }

@@ -420,6 +420,11 @@ private slots:
         QTest::newRow("XDG_DATA_HOME with a tilde")
             << QByteArray("~/données") << QByteArray("/home/u/") << QStringLiteral("/home/u/.local/share");
         QTest::newRow("both relative") << QByteArray("données") << QByteArray("maison") << QString();
+        // Without HOME the toolkit would answer the root of the disk.
+        QTest::newRow("both unset") << QByteArray() << QByteArray() << QString();
+        QTest::newRow("HOME at the root") << QByteArray() << QByteArray("/") << QString();
+        QTest::newRow("XDG_DATA_HOME at the root")
+            << QByteArray("/") << QByteArray("/home/u") << QStringLiteral("/home/u/.local/share");
     }
 
     void userDataFolder()
@@ -434,7 +439,10 @@ private slots:
             qunsetenv("XDG_DATA_HOME");
         else
             qputenv("XDG_DATA_HOME", dataHome);
-        qputenv("HOME", home);
+        if (home.isNull())
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", home);
         const QString folder = UserDataFolder();
         if (hadDataHome)
             qputenv("XDG_DATA_HOME", savedDataHome);
@@ -442,13 +450,17 @@ private slots:
             qunsetenv("XDG_DATA_HOME");
         qputenv("HOME", savedHome);
 
-        QVERIFY2(QDir::isAbsolutePath(folder), qPrintable(folder));
         if (expected.isEmpty()) {
             const struct passwd* user = ::getpwuid(::getuid());
             QVERIFY(user);
-            expected = QDir::cleanPath(QFile::decodeName(user->pw_dir) + QStringLiteral("/.local/share"));
+            const QString known = QDir::cleanPath(QFile::decodeName(user->pw_dir));
+            // A user whose home is the root of the disk has no data folder.
+            if (known != QLatin1String("/"))
+                expected = known + QStringLiteral("/.local/share");
         }
         QCOMPARE(folder, expected);
+        QVERIFY(folder.isEmpty() || QDir::isAbsolutePath(folder));
+        QVERIFY(!folder.startsWith(QStringLiteral("/.")));
     }
 
     // Without any folder of the user's own, there is no word file, and the

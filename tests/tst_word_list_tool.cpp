@@ -843,6 +843,15 @@ private slots:
         const Run run = Tool(location_, {QStringLiteral("chemin")});
         QCOMPARE(run.code, int(ExitDone));
         QCOMPARE(run.out, location_.shown + QLatin1Char('\n'));
+
+        // Without a folder of the user's own, no path, as the program says.
+        WordFileLocation nowhere;
+        nowhere.perUser = true;
+        nowhere.shown = QStringLiteral("$XDG_DATA_HOME/tamberlune/BD.mdb");
+        const Run none = Tool(nowhere, {QStringLiteral("chemin")});
+        QCOMPARE(none.code, int(ExitNoWordFile));
+        QVERIFY(none.out.isEmpty());
+        QVERIFY2(none.err.contains(QStringLiteral("dossier de données est introuvable")), qPrintable(none.err));
     }
 };
 
