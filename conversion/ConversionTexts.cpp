@@ -1,10 +1,10 @@
 #include "ConversionTexts.h"
 
+#include "Commands.h"
 #include "FrenchText.h"
 #include "WordCharacters.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 using FrenchText::Count;
 using FrenchText::WholeName;
@@ -27,17 +27,6 @@ QString AccessName(const ConversionReport& report)
 {
     return report.accessPath == report.targetPath || !report.keptPath.isEmpty() ? FileName(report.accessPath)
                                                                                 : Path(report.accessPath);
-}
-
-// A path as a shell takes it, quoted when it holds anything but the usual
-// characters of a file name.
-QString ShellWord(const QString& path)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./,:+=@%-]+$"));
-    if (plain.match(path).hasMatch())
-        return path;
-    QString quoted = path;
-    return QLatin1Char('\'') + quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
 }
 
 constexpr int kTablesNamed = 5;
@@ -204,5 +193,5 @@ QString ConversionDeclined(const QString& accessPath)
         + kBreak + kBreak
         + QStringLiteral("Pour la convertir plus tard, relancez Tamberlune et répondez Oui ; ou bien, Tamberlune "
                          "fermé, tapez :")
-        + kBreak + Path(QStringLiteral("tamberlune-mots convertir ") + ShellWord(accessPath)));
+        + kBreak + Path(QStringLiteral("tamberlune-mots convertir ") + ShellArgument(accessPath)));
 }

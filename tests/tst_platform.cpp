@@ -1,12 +1,15 @@
 // The platform layer as the rest of the program relies on it, on every
 // system: bytes through files unchanged, a file's identity, the in-use
-// mark's locks between two open files, and work run apart.
+// mark's locks between two open files, work run apart, and a path written
+// into a command for the user to type.
 
 #include "ChildWork.h"
+#include "Commands.h"
 #include "FileReplace.h"
 #include "Files.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -211,6 +214,38 @@ private slots:
         QByteArray got;
         QCOMPARE(RunInChild(name.constData(), QByteArrayLiteral("ab\x1A\0"), limitMs, got), expected);
         QCOMPARE(got, result);
+    }
+
+    // A path put into a command for the user to type reaches the command
+    // whole and unchanged through the system's shell; a plain one reads as
+    // it is.
+    void shellArgument_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("asItIs");
+        QTest::newRow("plain path") << QStringLiteral("/home/moi/.local/share/tamberlune/BD.mdb") << true;
+        QTest::newRow("spaces and parentheses") << QStringLiteral("/opt/Mes Programmes/BD (Access).mdb") << false;
+        QTest::newRow("apostrophe") << QStringLiteral("/home/moi/Mots d'avant/BD.mdb") << false;
+        QTest::newRow("what a shell expands") << QStringLiteral("/tmp/$HOME/`x`/\\n/\"q\"/*?[a]/!x;y&z|w") << false;
+        QTest::newRow("accents and a line break") << QStringLiteral("/données/été\nhiver") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void shellArgument()
+    {
+        QFETCH(QString, argument);
+        QFETCH(bool, asItIs);
+        const QString written = ShellArgument(argument);
+        QCOMPARE(written == argument, asItIs);
+#ifdef Q_OS_WIN
+        QSKIP("the shell of this system is not run here");
+#else
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf %s ") + written});
+        QVERIFY(shell.waitForFinished(10000));
+        QCOMPARE(shell.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), argument);
+#endif
     }
 };
 

@@ -6,6 +6,7 @@
 #include "AccessStarter.h"
 #include "AdoError.h"
 #include "BD_Access97_Lib.h"
+#include "Commands.h"
 #include "ExpectedTexts.h"
 #include "FileProbe.h"
 #include "FileReplace.h"
@@ -134,6 +135,8 @@ private slots:
              "user", "", ""},
             {"read-only folder, Access file beside the program only", "bin", false, "access", "", "", "user", "own",
              ""},
+            {"read-only folder with a space, Access file beside the program only", "Mes Programmes", false, "access",
+             "", "", "user", "own", ""},
         };
         for (const Row& row : rows)
             QTest::newRow(row.name) << row.folder << row.writable << row.beside << row.starter << row.userFile
@@ -208,7 +211,9 @@ private slots:
             QCOMPARE(started, userPath);
             QCOMPARE(startOwn, besidePath);
             QCOMPARE(prompter.Boxes().size(), 0);
-            QVERIFY2(reason.contains(besidePath) && reason.contains(QStringLiteral("tamberlune-mots convertir")),
+            // The command it gives can be typed as it is.
+            QVERIFY2(reason.contains(besidePath)
+                         && reason.endsWith(QStringLiteral("tamberlune-mots convertir ") + ShellArgument(besidePath)),
                      qPrintable(reason));
             QVERIFY(!QFileInfo::exists(location.path));
             QCOMPARE(Content(besidePath), bytes[0]);

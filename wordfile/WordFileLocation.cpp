@@ -1,5 +1,6 @@
 #include "WordFileLocation.h"
 
+#include "Commands.h"
 #include "FileProbe.h"
 #include "FileReplace.h"
 #include "Files.h"
@@ -114,8 +115,8 @@ QString EnsureWordFile(const WordFileLocation& location)
     if (!OwnAccessList(location).isEmpty())
         return QStringLiteral("Le fichier %1, à côté du programme, est votre liste de mots faite avec Microsoft "
                               "Access : lancez Tamberlune, qui propose de la convertir, ou tapez tamberlune-mots "
-                              "convertir %1")
-            .arg(QDir::cleanPath(starter));
+                              "convertir %2")
+            .arg(QDir::cleanPath(starter), ShellArgument(QDir::cleanPath(starter)));
     const QString folder = QFileInfo(location.path).path();
     if (!QDir().mkpath(folder))
         return QStringLiteral("Impossible de créer le dossier %1.").arg(folder);
