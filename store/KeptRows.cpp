@@ -23,10 +23,13 @@ public:
         if (keys.empty())
             return true;
         const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
-        const quint64 span = static_cast<quint64>(*high) - static_cast<quint64>(*low) + 1;
-        if (span <= 4 * static_cast<quint64>(keys.size()) + 64) {
+        // The distance from the smallest key to the largest; a table one
+        // longer than that would not fit in 64 bits when they lie at the
+        // two ends of the range.
+        const quint64 distance = static_cast<quint64>(*high) - static_cast<quint64>(*low);
+        if (distance < 4 * static_cast<quint64>(keys.size()) + 64) {
             low_ = *low;
-            table_.assign(static_cast<size_t>(span), kNone);
+            table_.assign(static_cast<size_t>(distance) + 1, kNone);
             for (size_t row = 0; row < keys.size(); ++row) {
                 size_t& slot =
                     table_[static_cast<size_t>(static_cast<quint64>(keys[row]) - static_cast<quint64>(low_))];

@@ -136,6 +136,10 @@ private slots:
                              "INSERT INTO tblMots SELECT ID, Mot || 'ter', IDType, 1 FROM tblMots WHERE ID % 5 = 0;");
         const QString textKeys = kLooseKeys + QStringLiteral("UPDATE tblMots SET ID = CAST(ID AS TEXT) WHERE ID = 4;");
         const QString realKeys = kLooseKeys + QStringLiteral("UPDATE tblMots SET ID = ID + 0.0 WHERE ID % 2 = 0;");
+        // The two nouns keyed by the smallest and the largest 64-bit whole
+        // numbers: the draw cannot mark either.
+        const QString widestKeys = QStringLiteral("UPDATE tblMots SET ID = -9223372036854775807 - 1 WHERE ID = 1;"
+                                                  "UPDATE tblMots SET ID = 9223372036854775807 WHERE ID = 2;");
         // Among many verbs, twenty keyed by reals equal to the nouns' keys:
         // marking a noun marks its verb too.
         const QString realTwins = kLooseKeys
@@ -177,6 +181,7 @@ private slots:
             {"keys shared by several rows", 32, 20, sharedKeys, "15", false},
             {"a key stored as text", 33, 6, textKeys, "4", true},
             {"keys stored as reals", 34, 6, realKeys, "4", true},
+            {"keys at both ends of the 64-bit range", 36, 2, widestKeys, "1", true},
             {"reals equal to other rows' keys", 35, 20, realTwins, "3", false},
         };
         for (const Row& row : rows)
