@@ -492,10 +492,11 @@ ResultRows Connection::Run(const QString& sql, const Binding& binding)
         entry->keeping = KeepingOf(sql, stmt);
 
     // In a write transaction a selection that ran before is answered from
-    // what it gave then.
+    // what it gave then. The engine must still hold the transaction: a
+    // failing statement may have undone it and let the file go.
     const bool bindsNothing = !binding.hasNumber && (!binding.texts || binding.texts->isEmpty());
-    const bool keep =
-        depth_ > 0 && entry->keeping == Keeping::Selection && bindsNothing && RowKeepingSlot() && KeepingAllowed();
+    const bool keep = depth_ > 0 && entry->keeping == Keeping::Selection && bindsNothing && RowKeepingSlot()
+        && !sqlite3_get_autocommit(db_) && KeepingAllowed();
     if (keep) {
         bool found = false;
         ResultRows answer = kept_.Answer(sql, found);

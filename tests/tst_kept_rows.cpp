@@ -79,6 +79,8 @@ QStringList WordsOf(ADODB::Recordset& rs)
     return words;
 }
 
+QStringList WordsOf(ADODB::Recordset&& rs) { return WordsOf(rs); }
+
 // Two files alike to the byte: the words, then the setup.
 struct TwinFiles {
     TempDatabase kept;
@@ -321,6 +323,62 @@ private slots:
         RunQuery(statement);
         ADODB::Recordset rs = RunQuery(WordTable::SelectAvailable(Nom));
         QCOMPARE(WordsOf(rs), after);
+        transaction.Commit();
+    }
+
+    // Rows are kept only while the file is held for this connection's
+    // transaction: once it is not, another program's changes are seen.
+    void othersChangesSeenOnceTheFileIsFree_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("outside a transaction") << QStringLiteral("none");
+        QTest::newRow("after a commit") << QStringLiteral("commit");
+        QTest::newRow("after a rollback") << QStringLiteral("rollback");
+        QTest::newRow("after a statement that undid the transaction") << QStringLiteral("undone");
+    }
+
+    void othersChangesSeenOnceTheFileIsFree()
+    {
+        QFETCH(QString, between);
+        const bool ended = between == QLatin1String("commit") || between == QLatin1String("rollback");
+        const OpenWordFile db(NumberedWords(4, 0, 0));
+        std::optional<WriteTransaction> transaction;
+        if (between != QLatin1String("none"))
+            transaction.emplace();
+        QCOMPARE(RunQuery(WordTable::SelectAvailable(Nom)).RecordCount(), 4);
+        if (between == QLatin1String("commit"))
+            transaction->Commit();
+        if (ended)
+            transaction.reset();
+        if (between == QLatin1String("undone")) {
+            // The key given to the third row is the first row's: the engine
+            // undoes the whole transaction and lets the file go.
+            QVERIFY_THROWS_EXCEPTION(ADODB::AdoError,
+                                     RunQuery(QStringLiteral("Update or rollback tblMots SET ID = 1 Where ID = 3")));
+        }
+        db.Exec(QStringLiteral("UPDATE tblMots SET Disponible = 0 WHERE ID = 1"));
+        if (ended)
+            transaction.emplace();
+        QCOMPARE(WordsOf(RunQuery(WordTable::SelectAvailable(Nom))), (QStringList{"Nom2", "Nom3", "Nom4"}));
+        if (ended)
+            return;
+        db.Exec(QStringLiteral("UPDATE tblMots SET Disponible = 0 WHERE ID = 2"));
+        QCOMPARE(WordsOf(RunQuery(WordTable::SelectAvailable(Nom))), (QStringList{"Nom3", "Nom4"}));
+    }
+
+    // A statement that fails after it changed rows, and whose changes stay,
+    // leaves the engine to answer.
+    void failedWriteIsSeen()
+    {
+        const OpenWordFile db(NumberedWords(4, 0, 0));
+        WriteTransaction transaction;
+        QCOMPARE(RunQuery(WordTable::SelectAvailable(Nom)).RecordCount(), 4);
+        // The first two rows are marked, the third clashes with the first.
+        QVERIFY_THROWS_EXCEPTION(
+            ADODB::AdoError,
+            RunQuery(
+                QStringLiteral("Update or fail tblMots SET Disponible = 0, ID = CASE WHEN ID = 3 THEN 1 ELSE ID END")));
+        QCOMPARE(WordsOf(RunQuery(WordTable::SelectAvailable(Nom))), (QStringList{"Nom3", "Nom4"}));
         transaction.Commit();
     }
 
