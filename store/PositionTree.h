@@ -13,10 +13,8 @@ public:
     // Every one of `size` places holds an item.
     explicit PositionTree(size_t size = 0);
 
-    size_t Size() const { return size_; }
     // Items still in.
     size_t Left() const { return left_; }
-    bool Holds(size_t place) const { return in_[place] != 0; }
     // Takes the item at `place` out; false when it was out already.
     bool TakeOut(size_t place);
     // The place of the item that is `k`-th (from 0) among those still in;

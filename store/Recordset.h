@@ -91,9 +91,10 @@ public:
     // itself is a macro of the C library.)
     bool Eof() const;
     void MoveNext();
-    // Moves on by that many rows, as that many MoveNext would, in one step:
-    // past the last row it stops at the end. Raises for a negative number,
-    // and for a move on from the end.
+    // Moves on by that many rows in one step, as that many MoveNext would
+    // while there are rows; a move past the last row stops at the end,
+    // where MoveNext would raise. Raises for a negative number, and for a
+    // move on from the end.
     void Move(int NumRecords);
     FieldCollection Fields() const;
 
