@@ -12,7 +12,7 @@ Floor::Floor(const std::string& path, Commit commit, quint32 seed, Reads reads) 
     }
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         Fail("open " + path);
-    for (const char* pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL", "PRAGMA cache_spill=25600"})
+    for (const char* pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL", "PRAGMA cache_spill=OFF"})
         if (sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
             Fail(pragma);
     const char* mark = "Update tblMots SET Disponible = 0 Where ID = ?1";
