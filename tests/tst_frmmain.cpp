@@ -664,6 +664,84 @@ private slots:
         QCOMPARE(countsSeen.filter(QStringLiteral("405")), QStringList());
     }
 
+    // A screen reader can still press Générer, or pick the word management
+    // window from the menu, while a batch lets events through: each waits
+    // for the end of the batch, as the keys do, and then runs once.
+    void pressesOfAScreenReaderDuringABatch_data()
+    {
+        QTest::addColumn<bool>("generate");
+        QTest::newRow("Générer") << true;
+        QTest::newRow("the word management window") << false;
+    }
+
+    void pressesOfAScreenReaderDuringABatch()
+    {
+        QFETCH(bool, generate);
+        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
+        window_.reset();
+        BD_Access97_Lib::ReleaseConnection();
+        window_ = std::make_unique<frmMain>(db_->Folder());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        Count()->setText(QStringLiteral("40"));
+
+        int resets = 0;
+        int resetsWhenPressed = -1;
+        bool pressed = false;
+        BD_Access97_Lib::SetStatementObserver([&](const QString& sql) {
+            if (sql == WordTable::MarkAllAvailable())
+                ++resets;
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        });
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (pressed || !ProgressWindow())
+                return;
+            pressed = true;
+            resetsWhenPressed = resets;
+            if (generate) {
+                QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Generate());
+                button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            } else {
+                Action("mnuGestionBD")->trigger();
+            }
+        });
+        bool managementDuringABatch = false;
+        bool managementShown = false;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<frmGestionBD*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            managementShown = true;
+            managementDuringABatch = ProgressWindow() != nullptr || resets > 1 || KeysWaiting();
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdFermer"))->click();
+        });
+        poll.start();
+        closer.start();
+        Generate()->click();
+        poll.stop();
+        QVERIFY(pressed);
+        QCOMPARE(resetsWhenPressed, 1);
+        QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), 40);
+        if (generate) {
+            // The press runs the second batch once the first has ended.
+            QTRY_COMPARE(resets, 2);
+            QTRY_VERIFY(!ProgressWindow());
+            QTest::qWait(100);
+            QCOMPARE(resets, 2);
+        } else {
+            QTRY_VERIFY(managementShown);
+            QVERIFY(!managementDuringABatch);
+            QCOMPARE(resets, 1);
+        }
+        closer.stop();
+        BD_Access97_Lib::SetStatementObserver({});
+        QVERIFY(prompter_->Boxes().isEmpty());
+    }
+
     // A statement that waits or runs long brings the busy cursor; it goes
     // when the handler ends.
     void busyCursorWhileAStatementWaits_data()

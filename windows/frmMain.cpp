@@ -36,8 +36,8 @@
 
 namespace {
 
-// How often a close asked for while a handler runs looks again whether it
-// has ended.
+// How often a close, or a press, asked for while a handler runs looks
+// again whether it has ended.
 constexpr int kCloseRetryMilliseconds = 20;
 
 }  // namespace
@@ -237,8 +237,24 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 
 qint32 frmMain::Rand(qint32 Low, qint32 High) { return generator_.Rand(Low, High); }
 
+bool frmMain::LaterIfBusy(void (frmMain::*handler)())
+{
+    // A screen reader's press reaches a button or a menu entry whatever
+    // the window system lets through: while a batch lets events through,
+    // or a box or the word management window is over this window.
+    if (!HandlerRunning() && !QApplication::activeModalWidget())
+        return false;
+    QTimer::singleShot(kCloseRetryMilliseconds, this, [this, handler] {
+        if (!unloaded_)
+            (this->*handler)();
+    });
+    return true;
+}
+
 void frmMain::cmdGenerer_Click()
 {
+    if (LaterIfBusy(&frmMain::cmdGenerer_Click))
+        return;
     // The old text goes at once and the new one comes at the end, as one
     // edit: Ctrl+Z brings back what was there, the user's typing included.
     // A batch that does not end with its text (given up, refused or failed)
@@ -292,6 +308,8 @@ void frmMain::mnuFermer_Click() { EndProgram(0); }
 
 void frmMain::mnuGestionBD_Click()
 {
+    if (LaterIfBusy(&frmMain::mnuGestionBD_Click))
+        return;
     frmGestionBD window(this);
     window.exec();
 }

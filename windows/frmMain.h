@@ -43,6 +43,9 @@ private:
     void BuildMenus();
     void Form_Load(const QString& programDirectory);
     void CentreOnScreen();
+    // Whether another handler is under way, or a modal window is over this
+    // one: then `handler` runs once they have ended, and not now.
+    bool LaterIfBusy(void (frmMain::*handler)());
 
     SentenceGenerator generator_;
     bool unloaded_ = false;
