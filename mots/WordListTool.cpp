@@ -371,7 +371,7 @@ struct Tool {
             for (const QString& given : arguments.mid(1)) {
                 const QString word = NormaliseWord(WordText(given));
                 if (word.isEmpty())
-                    return Usage(QStringLiteral("supprimer : un mot vide ne peut pas être retiré."));
+                    return Usage(Punctuated(QStringLiteral("supprimer : un mot vide ne peut pas être retiré.")));
                 words.push_back({type, word});
             }
         } else if (arguments.size() > 1) {

@@ -215,6 +215,7 @@ private slots:
             QVERIFY2(reason.contains(besidePath)
                          && reason.endsWith(QStringLiteral("tamberlune-mots convertir ") + ShellArgument(besidePath)),
                      qPrintable(reason));
+            QVERIFY2(reason.contains(QStringLiteral("Access\u00A0: lancez")), qPrintable(reason));
             QVERIFY(!QFileInfo::exists(location.path));
             QCOMPARE(Content(besidePath), bytes[0]);
             return;

@@ -363,6 +363,9 @@ private slots:
             << QStringList{"supprimer", "nom"} << ""
             << "" << int(ExitUsage) << "supprimer\u00A0: il manque les mots à retirer" << QStringList{"1\tChat"}
             << QStringList{} << 15;
+        QTest::newRow("supprimer: an empty word")
+            << QStringList{"supprimer", "nom", "  "} << ""
+            << "" << int(ExitUsage) << "supprimer\u00A0: un mot vide" << QStringList{"1\tChat"} << QStringList{} << 15;
         QTest::newRow("supprimer: an unknown type")
             << QStringList{"supprimer", "animal", "Chat"} << ""
             << "" << int(ExitUsage) << "type inconnu\u00A0: animal" << QStringList{"1\tChat"} << QStringList{} << 15;

@@ -113,9 +113,10 @@ QString EnsureWordFile(const WordFileLocation& location)
             .arg(tried.join(QStringLiteral(", ")));
     }
     if (!OwnAccessList(location).isEmpty())
-        return QStringLiteral("Le fichier %1, à côté du programme, est votre liste de mots faite avec Microsoft "
-                              "Access : lancez Tamberlune, qui propose de la convertir, ou tapez tamberlune-mots "
-                              "convertir %2")
+        return FrenchText::Punctuated(
+                   QStringLiteral("Le fichier %1, à côté du programme, est votre liste de mots faite avec Microsoft "
+                                  "Access : lancez Tamberlune, qui propose de la convertir, ou tapez tamberlune-mots "
+                                  "convertir %2"))
             .arg(QDir::cleanPath(starter), ShellArgument(QDir::cleanPath(starter)));
     const QString folder = QFileInfo(location.path).path();
     if (!QDir().mkpath(folder))
