@@ -89,6 +89,29 @@ private slots:
         QCOMPARE(ReadBack(copy), bytes);
     }
 
+    // A name another process took before the copy was in place keeps its
+    // file, and the copy says it is not the file there: a caller that
+    // would take the source away afterwards (a word file moved to another
+    // disk) keeps it instead.
+    void copyIntoATakenName()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("ancien.mdb"));
+        const QString target = dir.filePath(QStringLiteral("BD.mdb"));
+        QVERIFY(WriteNew(source, "ancien"));
+        QVERIFY(WriteNew(target, "autre"));
+        QString error;
+        bool placed = true;
+        QVERIFY2(CopyIntoPlace(source, target, &error, &placed), qPrintable(error));
+        QVERIFY(!placed);
+        QCOMPARE(ReadBack(target), QByteArray("autre"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        const QString free = dir.filePath(QStringLiteral("libre.mdb"));
+        QVERIFY2(CopyIntoPlace(source, free, &error, &placed), qPrintable(error));
+        QVERIFY(placed);
+        QCOMPARE(ReadBack(free), QByteArray("ancien"));
+    }
+
     void createNewRefusesATakenName()
     {
         QTemporaryDir dir;

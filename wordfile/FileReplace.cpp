@@ -85,8 +85,10 @@ QString TemporaryNameBeside(const QString& target)
     }
 }
 
-bool CopyIntoPlace(const QString& source, const QString& target, QString* error)
+bool CopyIntoPlace(const QString& source, const QString& target, QString* error, bool* placed)
 {
+    if (placed)
+        *placed = false;
     const QString built = TemporaryNameBeside(target);
     if (!CopyBytes(source, built, error))
         return false;
@@ -103,6 +105,8 @@ bool CopyIntoPlace(const QString& source, const QString& target, QString* error)
     switch (Platform::AddName(built, target)) {
     case Platform::NameResult::Done:
         Platform::RemoveName(built);
+        if (placed)
+            *placed = true;
         break;
     case Platform::NameResult::Taken:
         Platform::RemoveName(built);
@@ -117,6 +121,8 @@ bool CopyIntoPlace(const QString& source, const QString& target, QString* error)
             return true;
         if (renamed != Platform::NameResult::Done)
             return Fail(error, QStringLiteral("Impossible de créer %1").arg(target), number);
+        if (placed)
+            *placed = true;
         break;
     }
     }
@@ -149,5 +155,10 @@ bool KeepUnderSecondName(const QString& existing, const QString& name, QString* 
     case Platform::NameResult::Failed:
         break;
     }
-    return CopyIntoPlace(existing, name, error) && QFileInfo::exists(name);
+    // A file another process made under `name` meanwhile is no copy of
+    // `existing`.
+    bool placed = false;
+    if (!CopyIntoPlace(existing, name, error, &placed))
+        return false;
+    return placed || Fail(error, QStringLiteral("Impossible de créer %1").arg(name), EEXIST);
 }

@@ -13,8 +13,9 @@ QString TemporaryNameBeside(const QString& target);
 
 // Copies `source` to `target`, which must not exist yet. When another
 // process makes `target` in the meantime, its file is kept and this counts
-// as done.
-bool CopyIntoPlace(const QString& source, const QString& target, QString* error);
+// as done; `placed`, when given, says whether the copy is the file now
+// under `target`.
+bool CopyIntoPlace(const QString& source, const QString& target, QString* error, bool* placed = nullptr);
 
 // Flushes the finished file `built` and renames it to `target`, replacing a
 // file of that name in one step, then flushes the folder.

@@ -57,12 +57,21 @@ FormerFile MoveFormerWordFile(const WordFileLocation& location, QString& text)
         case Platform::NameResult::Taken:
             return FormerFile::None;  // made meanwhile by another run: the former file stays
         case Platform::NameResult::Unsupported:
-        case Platform::NameResult::Failed:
-            // Another file system: a whole copy, then the former name goes.
-            moved = CopyIntoPlace(location.former, location.path, &error) && Platform::RemoveName(location.former);
+        case Platform::NameResult::Failed: {
+            // Another file system: a whole copy, then the former name goes,
+            // but only once the copy is the file in the user's place.
+            bool placed = false;
+            if (!CopyIntoPlace(location.former, location.path, &error, &placed)) {
+                moved = false;
+            } else if (!placed) {
+                return FormerFile::None;  // made meanwhile by another run: the former file stays
+            } else {
+                moved = Platform::RemoveName(location.former);
+            }
             if (!moved && error.isEmpty())
                 error = SystemErrorText(errno);
             break;
+        }
         }
     }
     if (!moved) {
