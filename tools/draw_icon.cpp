@@ -1,7 +1,7 @@
 // Draws the program's icon: a speech bubble holding three coloured words on
 // a blue tile. Writes a PNG of each size of the desktop's icon theme
 // (tamberlune-<size>.png), the same drawing as SVG (tamberlune.svg), and one
-// .ico with the 32 and 16 pixel images.
+// .ico with every size from 256 down to 16 pixels, for Windows.
 //
 //   draw_icon <output folder>
 
@@ -123,6 +123,19 @@ QByteArray Dib(const QImage& image)
     return bytes;
 }
 
+// The image as PNG, which an .ico holds as it is for its largest sizes.
+QByteArray Png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Windows takes each size from its own image. From 256 pixels on, an entry
+// is kept as PNG (a bitmap would take 256 KiB), and its width and height
+// are written as 0.
 QByteArray Ico(const QList<QImage>& images)
 {
     QByteArray bytes;
@@ -131,11 +144,11 @@ QByteArray Ico(const QList<QImage>& images)
     out << quint16(0) << quint16(1) << quint16(images.size());
     QList<QByteArray> dibs;
     for (const QImage& image : images)
-        dibs << Dib(image);
+        dibs << (image.width() >= 256 ? Png(image) : Dib(image));
     quint32 offset = 6 + 16 * static_cast<quint32>(images.size());
     for (int i = 0; i < images.size(); ++i) {
-        out << quint8(images[i].width()) << quint8(images[i].height()) << quint8(0) << quint8(0) << quint16(1)
-            << quint16(32) << quint32(dibs[i].size()) << offset;
+        out << quint8(images[i].width() & 0xFF) << quint8(images[i].height() & 0xFF) << quint8(0) << quint8(0)
+            << quint16(1) << quint16(32) << quint32(dibs[i].size()) << offset;
         offset += static_cast<quint32>(dibs[i].size());
     }
     for (const QByteArray& dib : dibs)
@@ -159,6 +172,7 @@ int main(int argc, char* argv[])
     QFile svg(folder.filePath(QStringLiteral("tamberlune.svg")));
     ok = ok && svg.open(QIODevice::WriteOnly) && svg.write(Svg()) > 0;
     QFile ico(folder.filePath(QStringLiteral("tamberlune.ico")));
-    ok = ok && ico.open(QIODevice::WriteOnly) && ico.write(Ico({Draw(32), Draw(16)})) > 0;
+    ok = ok && ico.open(QIODevice::WriteOnly)
+        && ico.write(Ico({Draw(256), Draw(128), Draw(64), Draw(48), Draw(32), Draw(24), Draw(16)})) > 0;
     return ok ? 0 : 1;
 }
