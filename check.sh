@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test, then runs them again under the
 # sanitizers, then builds the fuzz targets and gives each a short run.
+# `bash check.sh windows` builds the Windows program instead, and checks it
+# under Wine (packaging/windows/windows.sh).
 set -euo pipefail
+if [[ ${1:-} == windows ]]; then
+  exec bash "$(dirname "${BASH_SOURCE[0]}")/packaging/windows/windows.sh"
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/tools/prepare.sh"
 
 # No system header outside platform/ (tools/system_headers.sh says why).

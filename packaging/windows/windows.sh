@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The Windows program, built on this Debian machine and checked under Wine:
+# `bash check.sh windows`.
+#  1. installs what is missing: the MinGW-w64 compilers, Wine, Xvfb, NSIS,
+#     and Debian's source packages of Qt and SQLite;
+#  2. builds Qt and SQLite for Windows once, into a cache outside the
+#     checkout (${XDG_CACHE_HOME:-~/.cache}/tamberlune), each kept under the
+#     version built and the content of the script that built it;
+#  3. cross-builds tamberlune.exe, tamberlune-mots.exe and the tests into
+#     build-windows/, and runs the tests under Wine;
+#  4. makes the portable folder (a .zip) and the installer, and checks the
+#     program's resources, the installer and the program end to end.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+HERE="$ROOT/packaging/windows"
+BUILD="$ROOT/build-windows"
+CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/tamberlune"
+# At most 8 jobs for Qt's build, the long step, and 6 for the rest, on a
+# shared machine.
+QT_JOBS=$(($(nproc) < 8 ? $(nproc) : 8))
+JOBS=$(($(nproc) < 6 ? $(nproc) : 6))
+source "$ROOT/tools/packages.sh"
+
+started=$SECONDS
+step() { echo "== windows: $* ($((SECONDS - started)) s)"; }
+
+PACKAGES=(
+  cmake ninja-build pkg-config
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64
+  # Debian's own Qt tools (moc, rcc, uic) serve the cross build of Qt; the
+  # French translations of Qt's texts are the same files on Windows
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  # to unpack and build the source packages (SQLite's amalgamation needs tclsh)
+  dpkg-dev tcl
+  # the tests: a display, tools that drive its windows and its clipboard,
+  # the word file checked afterwards, the program's resources read back
+  xvfb xauth xdotool xclip x11-utils sqlite3 icoutils
+  # the portable folder and the installer
+  zip unzip nsis
+)
+
+# Debian's source packages are reached through deb-src entries for the same
+# mirrors and suites as the binary ones.
+ensure_source_entries() {
+  if apt-get source --print-uris -qq qt6-base >/dev/null 2>&1; then
+    return
+  fi
+  echo "Adding deb-src entries beside the system's deb entries" >&2
+  local entries=/etc/apt/sources.list.d/tamberlune-src.sources
+  {
+    for file in /etc/apt/sources.list.d/*.sources; do
+      [[ -f "$file" && "$file" != "$entries" ]] || continue
+      sed -n '/^Types:.*\bdeb\b/,/^$/p' "$file" | sed 's/^Types:.*/Types: deb-src/'
+      echo
+    done
+  } | as_root tee "$entries.new" >/dev/null
+  if [[ -f /etc/apt/sources.list ]]; then
+    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list | as_root tee /etc/apt/sources.list.d/tamberlune-src.list >/dev/null
+  fi
+  as_root mv "$entries.new" "$entries"
+  as_root apt-get update -qq >&2
+}
+
+# fetch_source PACKAGE: Debian's source of the package, unpacked once into
+# the cache; prints its folder.
+fetch_source() {
+  local sources="$CACHE/sources"
+  mkdir -p "$sources"
+  local folder
+  folder="$(find "$sources" -maxdepth 1 -type d -name "$1-*" | head -n1)"
+  if [[ -z "$folder" ]]; then
+    ensure_source_entries
+    (cd "$sources" && apt-get source -qq "$1" >&2)
+    folder="$(find "$sources" -maxdepth 1 -type d -name "$1-*" | head -n1)"
+  fi
+  [[ -n "$folder" ]] || { echo "no source for $1" >&2; exit 1; }
+  echo "$folder"
+}
+
+# cached NAME VERSION SOURCE_PACKAGE BUILD_SCRIPT [ARGS...]: the folder in
+# the cache where BUILD_SCRIPT installs the library NAME, built from the
+# source package when it is not there yet. The folder's name holds the
+# version and a hash of the build script and the toolchain file, so that a
+# change to either builds it afresh; a build that did not end leaves no
+# stamp and is done again.
+cached() {
+  local name=$1 version=$2 package=$3 script=$4
+  shift 4
+  local hash
+  hash="$(cat "$script" "$HERE/mingw-toolchain.cmake" | sha256sum | cut -c1-16)"
+  local prefix="$CACHE/$name-$version-$hash"
+  if [[ ! -f "$prefix/.complete" ]]; then
+    step "building $name $version for Windows into $prefix" >&2
+    local source_dir
+    source_dir="$(fetch_source "$package")"
+    rm -rf "$prefix"
+    local began=$SECONDS
+    bash "$script" "$source_dir" "$prefix" "$@" >"$CACHE/$name-build.log" 2>&1 ||
+      { tail -n 40 "$CACHE/$name-build.log" >&2; exit 1; }
+    echo "$((SECONDS - began))" >"$prefix/.complete"
+    echo "$name built in $((SECONDS - began)) s" >&2
+    rm -rf "$CACHE/sources"
+  fi
+  echo "$prefix"
+}
+
+# start_wine: Wine in a prefix of its own in the cache, made once, and a
+# display for it (Wine needs one even for a program that shows no window).
+# The build runs its tools under Wine too (the starter list is made by the
+# Windows make_starter_db.exe), and finds Qt's and MinGW's DLLs on WINEPATH.
+start_wine() {
+  export WINEPREFIX="$CACHE/wine"
+  export WINEDEBUG=-all
+  # No Mono and no Gecko: nothing of this program needs them, and their
+  # installer would ask.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPATH="$QT/bin;$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)");/usr/x86_64-w64-mingw32/lib"
+  display_folder="$(mktemp -d)"
+  exec 8>"$display_folder/display"
+  Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp -ac -noreset >"$display_folder/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$display_folder"' EXIT
+  for _ in $(seq 100); do [[ -s "$display_folder/display" ]] && break; sleep 0.1; done
+  [[ -s "$display_folder/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$display_folder/display")"
+  if [[ ! -f "$WINEPREFIX/.complete" ]]; then
+    rm -rf "$WINEPREFIX"
+    wineboot --init >/dev/null 2>&1
+    wineserver --wait
+    touch "$WINEPREFIX/.complete"
+  fi
+}
+
+install_missing "${PACKAGES[@]}"
+mkdir -p "$CACHE"
+# One build of the cache at a time, should two checks run together.
+exec 9>"$CACHE/.lock"
+flock 9
+
+qt_version="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
+sqlite_version="$(dpkg-query -W -f='${Version}' sqlite3)"
+step "Qt and SQLite for Windows"
+QT="$(cached qt "${qt_version%%+*}" qt6-base "$HERE/build-qt.sh" "$QT_JOBS")"
+SQLITE="$(cached sqlite "${sqlite_version%%-*}" sqlite3 "$HERE/build-sqlite.sh")"
+flock -u 9
+
+step "cross-building the program"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$QT/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$HERE/mingw-toolchain.cmake" \
+  -DSQLite3_INCLUDE_DIR="$SQLITE/include" -DSQLite3_LIBRARY="$SQLITE/lib/libsqlite3.a" \
+  -DTAMBERLUNE_WINDOWS_QT="$QT" >/dev/null
+start_wine
+cmake --build "$BUILD" --parallel "$JOBS"
+
+step "the tests under Wine"
+ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -j "$JOBS"
+
+step "the portable folder and the installer"
+cmake --build "$BUILD" --target windows_packages
+step "done"
