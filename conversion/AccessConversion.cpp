@@ -57,6 +57,8 @@ bool ReadWords(const QString& accessPath, ConversionReport& report)
     case AccessReadOutcome::MissingColumn:
         report.missingColumn = table.missingColumn;
         return Fail(report, ConversionOutcome::MissingColumn);
+    case AccessReadOutcome::NoReader:
+        return Fail(report, ConversionOutcome::NoReader);
     case AccessReadOutcome::Read:
         break;
     }

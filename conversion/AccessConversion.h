@@ -19,6 +19,7 @@ enum class ConversionOutcome {
     MissingColumn,
     NoWords,       // no word of type 1, 2 or 3 to keep: nothing could be drawn
     TooManyWords,  // more words than keys a word may have
+    NoReader,      // this build cannot read Access files
     TargetExists,  // a file is already where the new one would go
     FolderNotWritable,
     DiskFull,

@@ -264,6 +264,8 @@ QByteArray ReadApart(const QByteArray& input)
 
 }  // namespace
 
+bool AccessReaderAvailable() { return true; }
+
 AccessWordTable ReadAccessWords(const QString& path)
 {
     // libmdb trusts the page numbers and maps it finds in the file: a

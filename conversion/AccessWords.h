@@ -1,6 +1,8 @@
 #pragma once
 // Reading the word table of an Access (Jet) file, through libmdb. Nothing
-// is written to the file: it is opened for reading only.
+// is written to the file: it is opened for reading only. libmdb cannot be
+// had for Windows: there the reader is left out (NoAccessReader.cpp), and
+// every Access file is told as one that this build cannot read.
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,7 @@ enum class AccessReadOutcome {
     PasswordProtected,  // a database password is set on the file
     NoWordTable,        // no table tblMots; `tables` names the tables found
     MissingColumn,      // tblMots lacks Mot or IDType; `missingColumn` names it
+    NoReader,           // this build has no Access reader
 };
 
 struct AccessWordTable {
@@ -45,3 +48,6 @@ struct AccessWordTable {
 // whole when its text is a whole number, from an integer or a decimal
 // column alike.
 AccessWordTable ReadAccessWords(const QString& path);
+
+// Whether this build can read Access files at all.
+bool AccessReaderAvailable();

@@ -71,7 +71,7 @@ void RemoveWithJournal(const QString& path)
 WriteResult WriteConvertedFile(const QString& path, WordSelection& selection)
 {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
     WordSelection written = selection;
     if (rc == SQLITE_OK)

@@ -317,7 +317,8 @@ struct Tool {
                     || report.outcome == ConversionOutcome::PasswordProtected
                     || report.outcome == ConversionOutcome::NoWords || report.outcome == ConversionOutcome::TooManyWords
                     || report.outcome == ConversionOutcome::NoWordTable
-                    || report.outcome == ConversionOutcome::MissingColumn;
+                    || report.outcome == ConversionOutcome::MissingColumn
+                    || report.outcome == ConversionOutcome::NoReader;
                 return Fail(unreadable ? ExitBadAccessFile : ExitCannotWrite,
                             Lines(ConversionProblem(report)) + QStringLiteral("\nRien n'a été changé."));
             }

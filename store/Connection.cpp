@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -47,8 +48,14 @@ Connection::CommitObserver& CommitObserverSlot()
 }
 
 // The engine takes full paths of at most 512 bytes, the name of the
-// journal beside the file ("-journal" added) included.
+// journal beside the file ("-journal" added) included. On Windows it opens
+// files by their wide names, which the system takes up to 259 characters
+// (MAX_PATH) in the form that the engine uses, journal included.
+#ifdef Q_OS_WIN
+constexpr qsizetype kLongestPath = 259 - 8;
+#else
 constexpr qsizetype kLongestPath = 504;
+#endif
 // A statement tells that it runs long once it has run this long, and then
 // again every so often.
 constexpr auto kLongStatement = std::chrono::milliseconds(100);
@@ -58,7 +65,11 @@ constexpr int kProgressSteps = 1000;
 
 bool PathTooLong(const QString& path)
 {
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).size() > kLongestPath;
+#else
     return QFile::encodeName(QFileInfo(path).absoluteFilePath()).size() > kLongestPath;
+#endif
 }
 
 // Tells the windows, and never lets anything they throw reach the engine.
@@ -348,9 +359,11 @@ sqlite3* Connection::OpenHandle(const QString& path, bool keep)
 {
     sqlite3* db = nullptr;
     // The name is a plain file name, never a URI, and the file is never
-    // created.
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             GatedFileLayer());
+    // created. The engine takes names in UTF-8 on every system (on Windows
+    // it turns them into wide names; the toolkit's 8-bit names there are
+    // the ANSI code page, which would lose accents).
+    int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, GatedFileLayer());
     auto fail = [&](int code) {
         const AdoError error = EngineError(db, code, path);
         sqlite3_close_v2(db);

@@ -4,6 +4,7 @@
 #include "AccessibleName.h"
 #include "BD_Access97_Lib.h"
 #include "EngineErrors.h"
+#include "Permissions.h"
 #include "ScriptedPrompter.h"
 #include "TabWalk.h"
 #include "TempDatabase.h"
@@ -26,8 +27,6 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
-
-#include <unistd.h>
 
 namespace {
 
@@ -561,7 +560,7 @@ private slots:
 
     void readOnlyFileDuringAnAddition()
     {
-        if (geteuid() == 0)
+        if (!PermissionsBind())
             QSKIP("permissions do not bind the superuser; run as another user");
         window_.reset();
         main_.reset();

@@ -5,6 +5,7 @@
 #include "BD_Access97_Lib.h"
 #include "EngineErrors.h"
 #include "ExpectedTexts.h"
+#include "Permissions.h"
 #include "ScriptedPrompter.h"
 #include "StatementActivity.h"
 #include "StatementLog.h"
@@ -21,7 +22,6 @@
 #include <sqlite3.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using BD_Access97_Lib::RunQuery;
 
@@ -412,7 +412,7 @@ private slots:
 
     void readOnlyFileUnchanged()
     {
-        if (geteuid() == 0)
+        if (!PermissionsBind())
             QSKIP("permissions do not bind the superuser");
         BD_Access97_Lib::ReleaseConnection();
         const QByteArray before = db_->Bytes();

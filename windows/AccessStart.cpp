@@ -1,6 +1,7 @@
 #include "AccessStart.h"
 
 #include "AccessConversion.h"
+#include "AccessWords.h"
 #include "ConversionTexts.h"
 #include "FileProbe.h"
 #include "Prompter.h"
@@ -44,6 +45,16 @@ AccessStart OfferAccessConversion(const QString& databasePath, QObject* window)
     ClearConversionLock(databasePath);
     if (ADODB::ProbeFile(databasePath) != ADODB::FileKind::Access)
         return AccessStart::NotAccess;
+    if (!AccessReaderAvailable()) {
+        // Nothing to ask: the file stays as it is, and the way to bring its
+        // words over is told.
+        ConversionReport report;
+        report.accessPath = databasePath;
+        report.outcome = ConversionOutcome::NoReader;
+        MsgBox(ConversionFailure(report), vbExclamation, kTitle);
+        EndProgram(1);
+        return AccessStart::Ended;
+    }
     return Offer(
         databasePath, ConversionQuestion(databasePath, KeptAccessName(databasePath)),
         [&databasePath](ConversionReport& report) { return ConvertInPlace(databasePath, report); }, window);

@@ -13,6 +13,20 @@ namespace {
 
 const QString kFileName = QStringLiteral("BD.mdb");
 
+#ifdef Q_OS_WIN
+// The folder in %LOCALAPPDATA%, named as Windows programs name theirs.
+const QString kUserFolderName = QStringLiteral("Tamberlune");
+const QString kUnknownUserFile = QStringLiteral("%LOCALAPPDATA%\\Tamberlune\\") + kFileName;
+const QString kNoUserFolder = QStringLiteral("Votre dossier de données est introuvable : Windows ne donne pas de "
+                                             "dossier LOCALAPPDATA complet.");
+#else
+const QString kUserFolderName = QStringLiteral("tamberlune");
+const QString kUnknownUserFile = QStringLiteral("$XDG_DATA_HOME/tamberlune/") + kFileName;
+const QString kNoUserFolder = QStringLiteral("Votre dossier de données est introuvable : ni XDG_DATA_HOME ni HOME ne "
+                                             "donnent un chemin complet, et le système ne connaît pas votre dossier "
+                                             "personnel.");
+#endif
+
 bool IsRegularFile(const QString& path)
 {
     Platform::EntryStatus status;
@@ -71,11 +85,11 @@ WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& use
     const bool installed = InstalledLayout(program);
     if (installed) {
         location.former = Join(program.path, kFileName);
-        location.formerShown = Join(program.shown, kFileName);
+        location.formerShown = QDir::toNativeSeparators(Join(program.shown, kFileName));
     }
     if (!installed && Platform::FolderWritable(program.path)) {
         location.path = Join(program.path, kFileName);
-        location.shown = Join(program.shown, kFileName);
+        location.shown = QDir::toNativeSeparators(Join(program.shown, kFileName));
         location.starters = QStringList{installedStarter};
         return location;
     }
@@ -83,11 +97,11 @@ WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& use
     if (userDataFolder.isEmpty()) {
         // No folder of the user's own is known: no word file, rather than
         // one at the root of the disk.
-        location.shown = QStringLiteral("$XDG_DATA_HOME/tamberlune/") + kFileName;
+        location.shown = kUnknownUserFile;
         return location;
     }
-    location.path = Join(Join(userDataFolder, QStringLiteral("tamberlune")), kFileName);
-    location.shown = location.path;
+    location.path = Join(Join(userDataFolder, kUserFolderName), kFileName);
+    location.shown = QDir::toNativeSeparators(location.path);
     location.ownList = Join(program.path, kFileName);
     location.starters = QStringList{installedStarter, location.ownList};
     return location;
@@ -96,9 +110,7 @@ WordFileLocation LocateWordFile(const ProgramFolder& program, const QString& use
 QString EnsureWordFile(const WordFileLocation& location)
 {
     if (location.path.isEmpty())
-        return FrenchText::Punctuated(
-            QStringLiteral("Votre dossier de données est introuvable : ni XDG_DATA_HOME ni HOME ne donnent un "
-                           "chemin complet, et le système ne connaît pas votre dossier personnel."));
+        return FrenchText::Punctuated(kNoUserFolder);
     if (Platform::NameTaken(location.path))
         return QString();
     const QString starter = StarterOf(location);

@@ -9,16 +9,15 @@
 #   package.sh BUILD_FOLDER QT_PREFIX OUTPUT_FOLDER
 set -euo pipefail
 
-build=$1
+build="$(cd "$1" && pwd)"
 qt=$2
-out=$3
+rm -rf "$3"
+mkdir -p "$3"
+out="$(cd "$3" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 version=1.00
 runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
-
-rm -rf "$out"
-mkdir -p "$out"
 
 # programs BIN_FOLDER: the programs and all they load, as they are run.
 programs() {
@@ -34,7 +33,8 @@ programs() {
   # Qt finds its plugins and texts beside the program, wherever it is.
   printf '[Paths]\r\nPrefix = .\r\nPlugins = plugins\r\nTranslations = translations\r\n' >"$bin/qt.conf"
   sed 's/$/\r/' "$root/LICENSE" >"$bin/LICENCE.txt"
-  x86_64-w64-mingw32-strip "$bin"/*.exe
+  # Debug symbols stay in the build folder; the copies shipped have none.
+  x86_64-w64-mingw32-strip --strip-unneeded "$bin"/*.exe "$bin"/*.dll "$bin"/plugins/*/*.dll
 }
 
 # The starter list, made afresh rather than taken from the build folder,

@@ -145,6 +145,9 @@ step "Qt and SQLite for Windows"
 QT="$(cached qt "${qt_version%%+*}" qt6-base "$HERE/build-qt.sh" "$QT_JOBS")"
 SQLITE="$(cached sqlite "${sqlite_version%%-*}" sqlite3 "$HERE/build-sqlite.sh")"
 flock -u 9
+# Qt's own French texts, where the tests' Qt looks for them (the programs
+# in the portable folder and the installer find theirs beside them).
+install -D -m 644 /usr/share/qt6/translations/qtbase_fr.qm "$QT/translations/qtbase_fr.qm"
 
 step "cross-building the program"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja \

@@ -1,0 +1,140 @@
+#include "SessionEnd.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+#include <windows.h>
+
+namespace Platform {
+
+namespace {
+
+// Windows ends the process as soon as the window that got WM_ENDSESSION
+// answers it, and a console's handler as soon as it returns: the program
+// closes within that time or not at all. Windows waits about five seconds.
+constexpr int kCloseWithinMs = 4000;
+
+// The watch whose program is told; one at a time, as with signals.
+struct Target {
+    QPointer<QObject> receiver;
+    std::function<void()>* onEnd = nullptr;
+    HANDLE closed = nullptr;  // set once the program's event loop has ended
+};
+Target target;
+
+// Runs the program's closing, then lets its event loop run until it has
+// ended (or the time is up), so that the word file is closed before the
+// system ends the process.
+void CloseAndWait()
+{
+    if (!target.onEnd)
+        return;
+    (*target.onEnd)();
+    QEventLoop closing;
+    QTimer::singleShot(kCloseWithinMs, &closing, &QEventLoop::quit);
+    closing.exec();
+}
+
+// The messages of the end of the session, as the windows of the program
+// get them: WM_QUERYENDSESSION is answered yes (the program has nothing to
+// save that it has not written); WM_ENDSESSION with a true wParam means the
+// session does end, and the program closes as on SIGHUP.
+class EndSessionFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override
+    {
+        if (eventType != "windows_generic_MSG" || !message)
+            return false;
+        const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message == WM_QUERYENDSESSION) {
+            if (result)
+                *result = TRUE;
+            return true;
+        }
+        if (msg->message == WM_ENDSESSION && msg->wParam) {
+            if (!handled_) {
+                handled_ = true;
+                AskSessionEnd();
+                CloseAndWait();
+            }
+            if (result)
+                *result = 0;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // Every top-level window gets the message; the program closes once.
+    bool handled_ = false;
+};
+
+// A console's Ctrl+C, Ctrl+Break, closing, logoff and shutdown, in a thread
+// of the system's own: handed to the event loop, as a signal's byte is.
+BOOL WINAPI OnConsoleEvent(DWORD event)
+{
+    QObject* receiver = target.receiver.data();
+    if (!receiver || !target.onEnd)
+        return FALSE;
+    AskSessionEnd();
+    std::function<void()>* onEnd = target.onEnd;
+    QMetaObject::invokeMethod(receiver, [onEnd] { (*onEnd)(); }, Qt::QueuedConnection);
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+        return TRUE;  // the program goes on to its own end
+    // The system ends the process when this returns: wait for the program.
+    if (target.closed)
+        ::WaitForSingleObject(target.closed, kCloseWithinMs);
+    return TRUE;
+}
+
+}  // namespace
+
+struct SessionEndWatch::State {
+    std::function<void()> onEnd;
+    std::unique_ptr<QObject> receiver;
+    std::unique_ptr<EndSessionFilter> filter;
+    HANDLE closed = nullptr;
+};
+
+SessionEndWatch::SessionEndWatch(std::function<void()> onEnd) : state_(std::make_unique<State>())
+{
+    state_->onEnd = std::move(onEnd);
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    state_->receiver = std::make_unique<QObject>();
+    state_->filter = std::make_unique<EndSessionFilter>();
+    state_->closed = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE closed = state_->closed;
+    QObject::connect(application, &QCoreApplication::aboutToQuit, state_->receiver.get(), [closed] {
+        if (closed)
+            ::SetEvent(closed);
+    });
+    target.receiver = state_->receiver.get();
+    target.onEnd = &state_->onEnd;
+    target.closed = closed;
+    application->installNativeEventFilter(state_->filter.get());
+    ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+SessionEndWatch::~SessionEndWatch()
+{
+    if (!state_->filter)
+        return;
+    ::SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeNativeEventFilter(state_->filter.get());
+    if (state_->closed)
+        ::SetEvent(state_->closed);
+    target = Target();
+    state_->receiver.reset();
+    if (state_->closed)
+        ::CloseHandle(state_->closed);
+}
+
+bool SessionEndWatch::Watching() const { return state_->filter != nullptr; }
+
+}  // namespace Platform

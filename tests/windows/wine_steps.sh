@@ -1,0 +1,23 @@
+# Sourced by the checks of the Windows program under Wine, after
+# ../xvfb_display.sh: the clipboard, and pictures of the display.
+
+# The text on the clipboard (CR LF lines as the program puts them).
+clipboard_text() { xclip -o -selection clipboard 2>/dev/null || true; }
+
+# set_clipboard TEXT: TEXT on the clipboard, to paste into the program.
+# xclip serves it until the script ends.
+clipboard_pid=""
+set_clipboard() {
+  [[ -n "$clipboard_pid" ]] && kill "$clipboard_pid" 2>/dev/null || true
+  printf '%s' "$1" | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+  clipboard_pid=$!
+  sleep 0.3
+}
+end_clipboard() { [[ -n "$clipboard_pid" ]] && kill "$clipboard_pid" 2>/dev/null || true; }
+
+# screenshot FILE.png: the whole display, where xwd and netpbm are there.
+screenshot() {
+  if command -v xwd >/dev/null && command -v xwdtopnm >/dev/null; then
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1" 2>/dev/null || true
+  fi
+}
