@@ -116,13 +116,10 @@ bool Examine(const QString& path, EntryStatus& status)
 bool NameTaken(const QString& path)
 {
     const std::wstring name = WideName(path);
+    // The attributes of the name itself: a link is not followed.
     if (::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
         return true;
-    // A name that is there but may not be asked about (a file being removed,
-    // a folder of another user) is taken all the same.
-    const DWORD error = ::GetLastError();
-    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME
-        && error != ERROR_FILENAME_EXCED_RANGE && error != ERROR_BAD_NETPATH;
+    return FailWithLastError();
 }
 
 bool FolderWritable(const QString& folder)

@@ -7,9 +7,10 @@
 ; and nothing else: a word file made beside the program and every user's
 ; own %LOCALAPPDATA%\Tamberlune\BD.mdb stay where they are.
 
-Unicode true
+; A 64-bit installer for a 64-bit program (Wine without its 32-bit part
+; runs it too).
+Target amd64-unicode
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define PRODUCT "Tamberlune"
 !define VERSION "1.00"
@@ -36,19 +37,6 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "Les auteurs de Tamberlune"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "French"
-
-Function .onInit
-  ${If} ${RunningX64}
-    SetRegView 64
-  ${Else}
-    MessageBox MB_ICONSTOP "Tamberlune demande une version 64 bits de Windows."
-    Abort
-  ${EndIf}
-FunctionEnd
-
-Function un.onInit
-  SetRegView 64
-FunctionEnd
 
 Section "Tamberlune"
   SetShellVarContext all

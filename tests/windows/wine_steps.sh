@@ -15,9 +15,12 @@ set_clipboard() {
 }
 end_clipboard() { [[ -n "$clipboard_pid" ]] && kill "$clipboard_pid" 2>/dev/null || true; }
 
-# screenshot FILE.png: the whole display, where xwd and netpbm are there.
+# screenshot FILE.png [WINDOW]: the window (by default the whole display),
+# where xwd and netpbm are there.
 screenshot() {
   if command -v xwd >/dev/null && command -v xwdtopnm >/dev/null; then
-    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1" 2>/dev/null || true
+    local what=(-root)
+    [[ -n "${2:-}" ]] && what=(-id "$2")
+    xwd "${what[@]}" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1" 2>/dev/null || true
   fi
 }
