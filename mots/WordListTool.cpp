@@ -240,6 +240,11 @@ struct Tool {
                                 .arg(error));
             }
         }
+        // Windows renames nothing over an open file, the claim's own handle
+        // included: the claim goes first. A program that opens the file
+        // meanwhile makes the replacement fail, and the old list stays.
+        if (!Platform::OpenFilesReplaceable())
+            claim.Release();
         if (!MoveIntoPlace(built, location.path, &error)) {
             QFile::remove(built);
             return Fail(ExitCannotWrite, error + QStringLiteral(". L'ancienne liste est restée en place."));

@@ -183,6 +183,11 @@ NameResult RenameWithoutReplacing(const QString& from, const QString& to);
 // either the old file or the new one. `to` need not exist.
 bool ReplaceInOneStep(const QString& from, const QString& to);
 
+// Whether ReplaceInOneStep can put a file in the place of one that a handle
+// (of this process or another) holds open: true on POSIX; false on
+// Windows, which refuses the rename while any handle is open.
+bool OpenFilesReplaceable();
+
 // Removes the name `path` (not a folder).
 bool RemoveName(const QString& path);
 

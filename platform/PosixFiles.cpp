@@ -267,6 +267,8 @@ bool ReplaceInOneStep(const QString& from, const QString& to)
     return ::rename(Name(from).constData(), Name(to).constData()) == 0;
 }
 
+bool OpenFilesReplaceable() { return true; }
+
 bool RemoveName(const QString& path) { return ::unlink(Name(path).constData()) == 0; }
 
 bool CopyRights(const QString& from, const QString& to)

@@ -33,8 +33,7 @@ bool WriteWhole(HANDLE handle, const QByteArray& bytes)
     qsizetype done = 0;
     while (done < bytes.size()) {
         DWORD written = 0;
-        if (!::WriteFile(handle, bytes.constData() + done, static_cast<DWORD>(bytes.size() - done), &written,
-                         nullptr)
+        if (!::WriteFile(handle, bytes.constData() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr)
             || written == 0)
             return false;
         done += written;
@@ -68,7 +67,7 @@ struct Pipe {
     HANDLE write = nullptr;
     bool Make(bool childReads)
     {
-        SECURITY_ATTRIBUTES inherit {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         if (!::CreatePipe(&read, &write, &inherit, 0))
             return false;
         // Only the child's end goes to the child.
@@ -102,13 +101,13 @@ ChildResult RunInChild(const char* name, const QByteArray& input, int limitMs, Q
 
     std::wstring commandLine = Quoted(executable) + L" " + Platform::WideName(QString::fromLatin1(kAskWork)) + L" "
         + Quoted(Platform::WideName(QString::fromLatin1(name)));
-    STARTUPINFOW startup {};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in.read;
     startup.hStdOutput = out.write;
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION child {};
+    PROCESS_INFORMATION child{};
     if (!::CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                           nullptr, &startup, &child))
         return ChildResult::Unavailable;

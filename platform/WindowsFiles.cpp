@@ -26,8 +26,7 @@ qintptr Stored(HANDLE handle) { return handle == INVALID_HANDLE_VALUE ? -1 : rei
 HANDLE OpenToAsk(const QString& path, DWORD access)
 {
     const std::wstring name = WideName(path);
-    return ::CreateFileW(name.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                         nullptr);
+    return ::CreateFileW(name.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 qint64 Join(DWORD high, DWORD low) { return static_cast<qint64>((static_cast<quint64>(high) << 32) | low); }
@@ -45,7 +44,7 @@ bool FillFromHandle(HANDLE handle, EntryStatus& status)
         status.identity = FileIdentity(0, 1, static_cast<quint64>(reinterpret_cast<quintptr>(handle)));
         return true;
     }
-    BY_HANDLE_FILE_INFORMATION info {};
+    BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info))
         return FailWithLastError();
     status.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::Regular;
@@ -86,7 +85,7 @@ DWORD Disposition(File::Mode mode)
 
 OVERLAPPED At(qint64 offset)
 {
-    OVERLAPPED place {};
+    OVERLAPPED place{};
     place.Offset = static_cast<DWORD>(static_cast<quint64>(offset) & 0xFFFFFFFFu);
     place.OffsetHigh = static_cast<DWORD>(static_cast<quint64>(offset) >> 32);
     return place;
@@ -366,6 +365,8 @@ bool ReplaceInOneStep(const QString& from, const QString& to)
         return true;
     return FailWithLastError();
 }
+
+bool OpenFilesReplaceable() { return false; }
 
 bool RemoveName(const QString& path)
 {

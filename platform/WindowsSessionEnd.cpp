@@ -81,7 +81,8 @@ BOOL WINAPI OnConsoleEvent(DWORD event)
         return FALSE;
     AskSessionEnd();
     std::function<void()>* onEnd = target.onEnd;
-    QMetaObject::invokeMethod(receiver, [onEnd] { (*onEnd)(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        receiver, [onEnd] { (*onEnd)(); }, Qt::QueuedConnection);
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
         return TRUE;  // the program goes on to its own end
     // The system ends the process when this returns: wait for the program.

@@ -154,7 +154,10 @@ private slots:
             QVERIFY(named.identity == first.identity);
         }
 
-        // Replaced under its name: another file.
+        // Replaced under its name: another file. Windows replaces no file
+        // that a handle holds open.
+        if (!Platform::OpenFilesReplaceable())
+            file.Close();
         QVERIFY(Platform::ReplaceInOneStep(copy, path));
         Platform::EntryStatus replaced;
         QVERIFY(Platform::Examine(path, replaced));
@@ -272,5 +275,15 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PlatformTest)
+int main(int argc, char* argv[])
+{
+    // Where work apart starts the program again (Windows), this run may be
+    // one: it does the work and ends.
+    if (int exitCode = 0; RunAskedChildWork(argc, argv, exitCode))
+        return exitCode;
+    QCoreApplication app(argc, argv);
+    PlatformTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_platform.moc"

@@ -22,6 +22,7 @@ QT_JOBS=$(($(nproc) < 8 ? $(nproc) : 8))
 JOBS=$(($(nproc) < 6 ? $(nproc) : 6))
 source "$ROOT/tools/packages.sh"
 
+VERSION=1.00
 started=$SECONDS
 step() { echo "== windows: $* ($((SECONDS - started)) s)"; }
 
@@ -37,6 +38,8 @@ PACKAGES=(
   # the tests: a display, tools that drive its windows and its clipboard,
   # the word file checked afterwards, the program's resources read back
   xvfb xauth xdotool xclip x11-utils sqlite3 icoutils
+  # pictures of the windows, left in build-windows/ to look at
+  x11-apps netpbm
   # the portable folder and the installer
   zip unzip nsis
 )
@@ -154,8 +157,7 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$QT/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$HERE/mingw-toolchain.cmake" \
-  -DSQLite3_INCLUDE_DIR="$SQLITE/include" -DSQLite3_LIBRARY="$SQLITE/lib/libsqlite3.a" \
-  -DTAMBERLUNE_WINDOWS_QT="$QT" >/dev/null
+  -DSQLite3_INCLUDE_DIR="$SQLITE/include" -DSQLite3_LIBRARY="$SQLITE/lib/libsqlite3.a" >/dev/null
 start_wine
 cmake --build "$BUILD" --parallel "$JOBS"
 
@@ -163,5 +165,17 @@ step "the tests under Wine"
 ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -j "$JOBS"
 
 step "the portable folder and the installer"
-cmake --build "$BUILD" --target windows_packages
+PACKAGES_OUT="$BUILD/packages"
+bash "$HERE/package.sh" "$BUILD" "$QT" "$PACKAGES_OUT"
+starter="$PACKAGES_OUT/starter/BD.mdb"
+
+step "the program's resources"
+bash "$ROOT/tests/windows/resources_check.sh" "$BUILD/tamberlune.exe"
+
+step "the program from its portable folder, end to end"
+bash "$ROOT/tests/windows/e2e_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" "$starter" "$BUILD"
+
+step "the installer"
+bash "$ROOT/tests/windows/installer_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-setup.exe" "$starter"
+
 step "done"
