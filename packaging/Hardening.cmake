@@ -9,7 +9,10 @@
 # sanitizers.
 
 function(tamberlune_harden)
-  if(MSVC OR TAMBERLUNE_SANITIZE OR TAMBERLUNE_FUZZ OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+  # Debian's flags are those of its own ELF programs: the Windows build
+  # takes none (MinGW's linker has no relro, its fortified functions need
+  # a library of their own).
+  if(MSVC OR WIN32 OR TAMBERLUNE_SANITIZE OR TAMBERLUNE_FUZZ OR CMAKE_BUILD_TYPE STREQUAL "Debug")
     return()
   endif()
   find_program(DPKG_BUILDFLAGS dpkg-buildflags)

@@ -929,7 +929,7 @@ private slots:
         QCOMPARE(prompter.Boxes()[0].title, QStringLiteral("Erreur"));
         QCOMPARE(prompter.Boxes()[0].flags, 48);
         QCOMPARE(prompter.Boxes()[0].text,
-                 QStringLiteral("Impossible d'ouvrir la base de données: ") + db.Path()
+                 QStringLiteral("Impossible d'ouvrir la base de données: ") + QDir::toNativeSeparators(db.Path())
                      + QStringLiteral("\r\n\r\nMoteur de base de données-->") + missing);
         BD_Access97_Lib::ReleaseConnection();
         QFile file(db.Path());

@@ -392,17 +392,26 @@ private slots:
         QCOMPARE(events.back(), StatementActivity::Event::Finished);
     }
 
-    // The path of the file may be as long as the engine takes.
+    // The path of the file may be as long as the engine takes: 504 bytes,
+    // or on Windows 251 characters (the system's 259 with the journal's
+    // name).
     void longestPathOpens()
     {
+#ifdef Q_OS_WIN
+        const int longest = 251;
+        const auto length = [](const QString& name) { return int(QDir::toNativeSeparators(name).size()); };
+#else
+        const int longest = 504;
+        const auto length = [](const QString& name) { return int(QFile::encodeName(name).size()); };
+#endif
         QTemporaryDir dir;
         QString folder = dir.path();
-        while (QFile::encodeName(folder).size() + 1 + 100 + 7 < 504)
+        while (length(folder) + 1 + 100 + 7 < longest)
             folder += QLatin1Char('/') + QString(100, QLatin1Char('d'));
         QVERIFY(QDir().mkpath(folder));
-        const int pad = 504 - int(QFile::encodeName(folder).size()) - 1 - 6;
+        const int pad = longest - length(folder) - 1 - 6;
         const QString path = folder + QLatin1Char('/') + QString(pad, QLatin1Char('x')) + QStringLiteral("BD.mdb");
-        QCOMPARE(QFile::encodeName(path).size(), 504);
+        QCOMPARE(length(path), longest);
         QVERIFY(QFile::copy(db_->Path(), path));
         BD_Access97_Lib::ReleaseConnection();
         QCOMPARE(BD_Access97_Lib::TryConnect(path, QStringLiteral("4.0")), QString());

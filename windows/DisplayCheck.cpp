@@ -11,6 +11,9 @@
 
 namespace {
 
+// Only X11 and Wayland need a display server that may be missing.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+
 // The platforms named for this run: the -platform argument, else
 // QT_QPA_PLATFORM; each may be a list ("wayland;xcb") with options
 // ("xcb:nograb").
@@ -71,6 +74,8 @@ void Heard(QtMsgType type, const QMessageLogContext& context, const QString& mes
     const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
 }
+
+#endif
 
 }  // namespace
 

@@ -77,8 +77,8 @@ void Hand(QWidget* window, QKeyEvent& key)
     if (!target)
         return;
     if (key.type() == QEvent::KeyPress
-        && qt_sendShortcutOverrideEvent(target, key.timestamp(), key.key(), key.modifiers(), key.text(),
-                                        key.isAutoRepeat(), static_cast<ushort>(key.count())))
+        && qt_sendShortcutOverrideEvent(target, static_cast<ulong>(key.timestamp()), key.key(), key.modifiers(),
+                                        key.text(), key.isAutoRepeat(), static_cast<ushort>(key.count())))
         return;
     // The window gives the key to its focus, or to a menu it has opened.
     QCoreApplication::sendEvent(target, &key);
