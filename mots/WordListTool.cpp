@@ -251,7 +251,7 @@ struct Tool {
         }
         out << done << '\n';
         if (!backup.isEmpty())
-            out << QStringLiteral("Ancienne liste gardée dans %1\n").arg(backup);
+            out << QStringLiteral("Ancienne liste gardée dans %1\n").arg(QDir::toNativeSeparators(backup));
         out.flush();
         return ExitDone;
     }

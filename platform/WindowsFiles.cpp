@@ -257,7 +257,19 @@ bool File::Flush()
         errno = EBADF;
         return false;
     }
-    return ::FlushFileBuffers(Handle(handle_)) ? true : FailWithLastError();
+    if (::FlushFileBuffers(Handle(handle_)))
+        return true;
+    if (::GetLastError() != ERROR_ACCESS_DENIED)
+        return FailWithLastError();
+    // Windows flushes only through a handle that may write, where fsync
+    // takes any descriptor: the same file is opened again for writing.
+    const HANDLE writer = ::ReOpenFile(Handle(handle_), GENERIC_WRITE, kShareAll, 0);
+    if (writer == INVALID_HANDLE_VALUE)
+        return FailWithLastError();
+    const bool ok = ::FlushFileBuffers(writer) != 0;
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(writer);
+    return ok ? true : FailWith(error);
 }
 
 bool File::Close()
