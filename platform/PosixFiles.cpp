@@ -111,20 +111,6 @@ bool MayRead(const QString& path) { return ::access(Name(path).constData(), R_OK
 
 bool MayWrite(const QString& path) { return ::access(Name(path).constData(), W_OK) == 0; }
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-
-File& File::operator=(File&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
 bool File::Open(const QString& path, Mode mode)
 {
     Close();
@@ -158,19 +144,6 @@ qint64 File::Read(char* data, qint64 size)
         if (n < 0 && errno == EINTR)
             continue;
         return static_cast<qint64>(n);
-    }
-}
-
-bool File::ReadAll(QByteArray& bytes)
-{
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = Read(buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0)
-            return false;
-        bytes.append(buffer, static_cast<qsizetype>(n));
     }
 }
 

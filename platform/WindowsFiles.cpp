@@ -141,37 +141,23 @@ bool FolderWritable(const QString& folder)
     return true;
 }
 
-bool MayRead(const QString& path)
+namespace {
+
+// Windows tells a file's rights by an opening with them.
+bool MayOpen(const QString& path, DWORD access)
 {
-    const HANDLE handle = OpenToAsk(path, GENERIC_READ);
+    const HANDLE handle = OpenToAsk(path, access);
     if (handle == INVALID_HANDLE_VALUE)
         return FailWithLastError();
     ::CloseHandle(handle);
     return true;
 }
 
-bool MayWrite(const QString& path)
-{
-    const HANDLE handle = OpenToAsk(path, GENERIC_WRITE);
-    if (handle == INVALID_HANDLE_VALUE)
-        return FailWithLastError();
-    ::CloseHandle(handle);
-    return true;
-}
+}  // namespace
 
-File::~File() { Close(); }
+bool MayRead(const QString& path) { return MayOpen(path, GENERIC_READ); }
 
-File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-
-File& File::operator=(File&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
+bool MayWrite(const QString& path) { return MayOpen(path, GENERIC_WRITE); }
 
 bool File::Open(const QString& path, Mode mode)
 {
@@ -214,19 +200,6 @@ qint64 File::Read(char* data, qint64 size)
         return -1;
     }
     return static_cast<qint64>(got);
-}
-
-bool File::ReadAll(QByteArray& bytes)
-{
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = Read(buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0)
-            return false;
-        bytes.append(buffer, static_cast<qsizetype>(n));
-    }
 }
 
 bool File::WriteAll(const char* data, qint64 size)
