@@ -25,16 +25,24 @@ struct Target {
 };
 Target target;
 
-// Runs the program's closing, then lets its event loop run until it has
-// ended (or the time is up), so that the word file is closed before the
-// system ends the process.
+// Runs the program's closing, then lets its events run until its last
+// window has closed (or the time is up), so that the word file is closed
+// before the system ends the process. The application's quit does not
+// reach a loop run inside the system's message: the last window's closing
+// is what tells the end (the signal is asked by name, Qt Core knowing no
+// windows; a program without windows has no such signal, and waits for
+// the time only if it has no end of its own).
 void CloseAndWait()
 {
     if (!target.onEnd)
         return;
-    (*target.onEnd)();
     QEventLoop closing;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && application->metaObject()->indexOfSignal("lastWindowClosed()") >= 0)
+        QObject::connect(application, SIGNAL(lastWindowClosed()), &closing, SLOT(quit()));
+    QObject::connect(application, &QCoreApplication::aboutToQuit, &closing, &QEventLoop::quit);
     QTimer::singleShot(kCloseWithinMs, &closing, &QEventLoop::quit);
+    (*target.onEnd)();
     closing.exec();
 }
 
