@@ -179,7 +179,8 @@ private slots:
                                 .arg(label.height())));
         QCOMPARE(WithoutWrapChances(shown), text);
 #ifdef Q_OS_WIN
-        QVERIFY2(copied.contains(text), qPrintable(copied));
+        // The copy leaves out the marks that keep a name whole.
+        QVERIFY2(copied.contains(FrenchText::WithoutJoiners(text)), qPrintable(copied));
 #endif
     }
 
