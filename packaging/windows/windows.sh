@@ -9,8 +9,9 @@
 #  3. cross-builds tamberlune.exe, tamberlune-mots.exe and the tests into
 #     build-windows/, and runs the tests under Wine;
 #  4. makes the portable folder (a .zip) and the installer, and checks the
-#     program's resources, the program end to end from the .zip, killed in
-#     the middle of a batch, and installed and uninstalled.
+#     program's resources, the program end to end from the .zip, beside word
+#     files it cannot use, killed in the middle of a batch, and installed
+#     and uninstalled.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -175,6 +176,10 @@ bash "$ROOT/tests/windows/resources_check.sh" "$BUILD/tamberlune.exe"
 
 step "the program from its portable folder, end to end"
 bash "$ROOT/tests/windows/e2e_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" "$starter" "$BUILD"
+
+step "the program beside a word file it cannot use"
+bash "$ROOT/tests/windows/bad_input_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" \
+  "$ROOT/tests/fixtures/access/access2000_words.mdb"
 
 step "the program killed in the middle of a batch"
 bash "$ROOT/tests/windows/kill_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip"
