@@ -21,12 +21,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -740,6 +742,48 @@ private slots:
         closer.stop();
         BD_Access97_Lib::SetStatementObserver({});
         QVERIFY(prompter_->Boxes().isEmpty());
+    }
+
+    // Text dragged from another program and dropped on the sentences while
+    // a batch lets events through is refused, as a click is: the box stays
+    // the batch's alone.
+    void dropDuringABatch()
+    {
+        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
+        window_.reset();
+        BD_Access97_Lib::ReleaseConnection();
+        window_ = std::make_unique<frmMain>(db_->Folder());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        Sentences()->setPlainText(QStringLiteral("texte d'avant"));
+        Count()->setText(QStringLiteral("40"));
+
+        bool dropped = false;
+        BD_Access97_Lib::SetStatementObserver(
+            [&](const QString&) { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (dropped || !ProgressWindow())
+                return;
+            dropped = true;
+            QMimeData data;
+            data.setText(QStringLiteral("glissé"));
+            QWidget* target = Sentences()->viewport();
+            const QPoint at = target->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &drop);
+        });
+        poll.start();
+        Generate()->click();
+        poll.stop();
+        BD_Access97_Lib::SetStatementObserver({});
+        QVERIFY(dropped);
+        QVERIFY2(!Sentences()->toPlainText().contains(QStringLiteral("glissé")),
+                 qPrintable(Sentences()->toPlainText()));
+        QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), 40);
     }
 
     // A statement that waits or runs long brings the busy cursor; it goes

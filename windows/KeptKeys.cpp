@@ -39,9 +39,14 @@ struct ActivationWait {
 };
 std::unique_ptr<ActivationWait> waiting;
 
-bool IsClick(QEvent::Type type)
+// A click, or what else a pointer brings: a turn of the wheel, a menu of
+// the context, a touch, a text dragged from another program and dropped.
+bool IsPointerInput(QEvent::Type type)
 {
     switch (type) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -175,8 +180,9 @@ bool KeyKeeper::eventFilter(QObject* watched, QEvent* event)
         kept.push_back(std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(key->clone())));
         return true;
     }
-    if (progressWindow_ && IsClick(type)) {
-        // A click goes first to its window, then to its widget.
+    if (progressWindow_ && IsPointerInput(type)) {
+        // A click goes first to its window, then to its widget; a drop
+        // straight to its widget.
         if (watched->isWindowType())
             return watched != progressWindow_->windowHandle();
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -3,8 +3,8 @@
 // through now and then to show its progress; the keys that come meanwhile
 // are kept, and handed to the main window in the order they were typed
 // once the batch has ended, as if typed then: a second Enter runs a second
-// batch. Esc stops the batch instead, and clicks go to its progress window
-// only.
+// batch. Esc stops the batch instead, and clicks (and drops) go to its
+// progress window only.
 
 #include <QObject>
 
@@ -17,7 +17,8 @@ public:
     // Keeps every key that reaches the program from now on until the keeper
     // goes (with `keysOf`, only those for that widget's window), but Esc
     // when `escape` is given, which calls it instead. With a
-    // `progressWindow`, drops the clicks but those on it.
+    // `progressWindow`, drops the clicks, and the texts dragged in, but
+    // those on it.
     KeyKeeper(QWidget* progressWindow, std::function<void()> escape, QWidget* keysOf = nullptr);
     ~KeyKeeper() override;
     KeyKeeper(const KeyKeeper&) = delete;
