@@ -171,6 +171,11 @@ void frmMain::Form_Load(const QString& programDirectory)
     if (access == AccessStart::Converted && located && !MarkWordFileOpen(path))
         return;  // the program has ended
     BD_Access97_Lib::OpenDatabase(path);
+    // Another program's lock on the file kept the start from marking it;
+    // the opening waited for that lock to go, and the file is marked now,
+    // so that tamberlune-mots does not change it under the open program.
+    if (located && BD_Access97_Lib::IsOpen() && !MarkWordFileOpen(path))
+        return;  // the program has ended
     BusyCursor::HandlerEnded();
     // A file without the word table, or without one of its columns, is
     // told now, before the window shows, rather than at the first Générer.

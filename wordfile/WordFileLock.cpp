@@ -83,6 +83,14 @@ Holder HolderOfTheMark(const File& file)
     return Holder::Tool;
 }
 
+// The file this process has marked: marked once, however often the start
+// asks.
+Platform::FileIdentity& MarkedFile()
+{
+    static Platform::FileIdentity marked;
+    return marked;
+}
+
 }  // namespace
 
 Mark HoldWhileRunning(const QString& path, int waitMs)
@@ -91,14 +99,17 @@ Mark HoldWhileRunning(const QString& path, int waitMs)
     waited.start();
     WaitSign waiting;
     for (;;) {
+        if (Platform::EntryStatus named; Platform::Examine(path, named) && named.identity == MarkedFile())
+            return Mark::Held;
         File file;
         if (!OpenRegular(file, path, File::Mode::ReadNoWait))
             return Mark::None;
         switch (file.LockRange(kInUseByte, 1, File::Lock::Shared)) {
         case File::Locked::Taken:
-            if (StillNamed(file, path)) {
+            if (Platform::EntryStatus open; file.Status(open) && StillNamed(file, path)) {
                 // Kept open for the life of the process: closing any handle
                 // of the file would drop the engine's locks on it.
+                MarkedFile() = open.identity;
                 file.KeepOpenUntilExit();
                 return Mark::Held;
             }

@@ -26,7 +26,8 @@ enum class Mark {
 // The program: marks `path` as open until the process ends. While the tool
 // is changing the file, waits for it (up to `waitMs`), telling the windows
 // that it waits. Another program's lock is not waited for here: the
-// opening of the file waits for it, once.
+// opening of the file waits for it, once, and the file is marked after it.
+// A file this process has marked already is Held at once.
 Mark HoldWhileRunning(const QString& path, int waitMs = 10000);
 
 enum class Claim {
