@@ -62,6 +62,17 @@ class FrmMainTest : public QObject {
             && QApplication::activePopupWidget() == window_->findChild<QMenu*>(QStringLiteral("mnuOutils"));
     }
 
+    // The window shown anew over a longer list (200 nouns, 200 adjectives,
+    // 100 verbs), for the tests of what comes in while a batch runs.
+    void ShowOverALongerList()
+    {
+        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
+        window_.reset();
+        BD_Access97_Lib::ReleaseConnection();
+        window_ = std::make_unique<frmMain>(db_->Folder());
+        window_->show();
+    }
+
     // Five words of the fixture in the order noun, adjective, verb, noun,
     // adjective, none twice in the whole text.
     void VerifyBatch(const QString& text, int sentences)
@@ -489,11 +500,7 @@ private slots:
     void progressAndAnnuler()
     {
         Sentences()->setPlainText(QStringLiteral("texte d'avant"));
-        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
-        window_.reset();
-        BD_Access97_Lib::ReleaseConnection();
-        window_ = std::make_unique<frmMain>(db_->Folder());
-        window_->show();
+        ShowOverALongerList();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         Sentences()->setPlainText(QStringLiteral("texte d'avant"));
         Count()->setText(QStringLiteral("40"));
@@ -573,11 +580,7 @@ private slots:
         QFETCH(int, batches);
         QFETCH(QString, count);
         QFETCH(int, lines);
-        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
-        window_.reset();
-        BD_Access97_Lib::ReleaseConnection();
-        window_ = std::make_unique<frmMain>(db_->Folder());
-        window_->show();
+        ShowOverALongerList();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         Sentences()->setPlainText(QStringLiteral("texte d'avant"));
         Count()->setText(QStringLiteral("40"));
@@ -629,11 +632,7 @@ private slots:
     // for the end of that batch too, and are handed on once.
     void keysWaitingDuringAnotherBatch()
     {
-        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
-        window_.reset();
-        BD_Access97_Lib::ReleaseConnection();
-        window_ = std::make_unique<frmMain>(db_->Folder());
-        window_->show();
+        ShowOverALongerList();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         Count()->setText(QStringLiteral("40"));
         Count()->setFocus();
@@ -679,11 +678,7 @@ private slots:
     void pressesOfAScreenReaderDuringABatch()
     {
         QFETCH(bool, generate);
-        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
-        window_.reset();
-        BD_Access97_Lib::ReleaseConnection();
-        window_ = std::make_unique<frmMain>(db_->Folder());
-        window_->show();
+        ShowOverALongerList();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         Count()->setText(QStringLiteral("40"));
 
@@ -749,11 +744,7 @@ private slots:
     // the batch's alone.
     void dropDuringABatch()
     {
-        db_ = std::make_unique<TempDatabase>(NumberedWords(200, 200, 100));
-        window_.reset();
-        BD_Access97_Lib::ReleaseConnection();
-        window_ = std::make_unique<frmMain>(db_->Folder());
-        window_->show();
+        ShowOverALongerList();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         Sentences()->setPlainText(QStringLiteral("texte d'avant"));
         Count()->setText(QStringLiteral("40"));
