@@ -75,5 +75,5 @@ cp "$starter" "$files/share/tamberlune/depart/BD.mdb"
     done
   } >"$out/uninstall-files.nsh"
 )
-makensis -V2 -DFILES="$out" -DICON="$root/windows/resources/tamberlune.ico" \
+makensis -V2 -DFILES="$out" -DICON="$root/gui/resources/tamberlune.ico" \
   -DOUTFILE="$out/tamberlune-$version-setup.exe" "$here/tamberlune.nsi"
