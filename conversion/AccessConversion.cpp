@@ -40,17 +40,27 @@ bool Fail(ConversionReport& report, ConversionOutcome outcome)
 }
 
 // Reads the Access file and chooses the words to keep.
-bool ReadWords(const QString& accessPath, ConversionReport& report)
+bool ReadWords(const QString& accessPath, ConversionReport& report, const QString& password)
 {
     if (ADODB::ProbeFile(accessPath) != ADODB::FileKind::Access)
         return Fail(report, ConversionOutcome::NotAccess);
-    AccessWordTable table = ReadAccessWords(accessPath);
+    AccessWordTable table = ReadAccessWords(accessPath, password);
     report.jetVersion = table.jetVersion;
     switch (table.outcome) {
     case AccessReadOutcome::Damaged:
         return Fail(report, ConversionOutcome::Damaged);
     case AccessReadOutcome::PasswordProtected:
         return Fail(report, ConversionOutcome::PasswordProtected);
+    case AccessReadOutcome::WrongPassword:
+        return Fail(report, ConversionOutcome::WrongPassword);
+    case AccessReadOutcome::Encrypted:
+        return Fail(report, ConversionOutcome::Encrypted);
+    case AccessReadOutcome::NewerFormat:
+        return Fail(report, ConversionOutcome::NewerFormat);
+    case AccessReadOutcome::UnusableColumn:
+        report.missingColumn = table.missingColumn;
+        report.columnKind = table.columnKind;
+        return Fail(report, ConversionOutcome::UnusableColumn);
     case AccessReadOutcome::NoWordTable:
         report.tables = table.tables;
         return Fail(report, ConversionOutcome::NoWordTable);
@@ -159,7 +169,8 @@ QString KeptAccessName(const QString& dbPath)
     }
 }
 
-bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, ConversionReport& report)
+bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, ConversionReport& report,
+                       const QString& password)
 {
     report = ConversionReport();
     report.accessPath = accessPath;
@@ -167,7 +178,7 @@ bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, Con
     report.folder = FolderOf(targetPath);
     if (QFileInfo::exists(targetPath) || QFileInfo(targetPath).isSymLink())
         return Fail(report, ConversionOutcome::TargetExists);
-    if (!ReadWords(accessPath, report))
+    if (!ReadWords(accessPath, report, password))
         return false;
     // A name of its own: two processes may make the same file at once.
     const QString building = TemporaryNameBeside(targetPath);
@@ -199,7 +210,7 @@ void ClearConversionLock(const QString& dbPath)
         lock.unlock();
 }
 
-bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
+bool ConvertInPlace(const QString& dbPath, ConversionReport& report, const QString& password)
 {
     report = ConversionReport();
     report.accessPath = dbPath;
@@ -230,7 +241,7 @@ bool ConvertInPlace(const QString& dbPath, ConversionReport& report)
         report.outcome = ConversionOutcome::AlreadyConverted;
         return false;
     }
-    if (!ReadWords(dbPath, report))
+    if (!ReadWords(dbPath, report, password))
         return false;
     Reached("read");
 

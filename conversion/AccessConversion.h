@@ -14,9 +14,13 @@ enum class ConversionOutcome {
     AlreadyConverted,   // another copy of the program converted the file meanwhile
     NotAccess,          // the file is no Access file
     Damaged,            // its catalog, the table or its rows could not be read whole
-    PasswordProtected,  // a database password is set on it
+    PasswordProtected,  // a database password is set on it, and none was given
+    WrongPassword,      // the password given is not the file's
+    Encrypted,          // encrypted by Access in a way that cannot be read
+    NewerFormat,        // an Access 2007 or later file not laid out as the 2002–2003 format
     NoWordTable,
     MissingColumn,
+    UnusableColumn,  // one of the table's four columns is of a kind no word list uses
     NoWords,       // no word of type 1, 2 or 3 to keep: nothing could be drawn
     TooManyWords,  // more words than keys a word may have
     NoReader,      // this build cannot read Access files
@@ -34,7 +38,8 @@ struct ConversionReport {
     QString folder;      // the folder written to
     int jetVersion = 0;
     QStringList tables;  // the tables found when tblMots is not there
-    QString missingColumn;
+    QString missingColumn;  // also the unusable column
+    QString columnKind;     // the kind of the unusable column
     bool hadDisponible = true;
     QString detail;       // the system's own words for a failure to write
     WordSelection words;  // what was kept and what was left out
@@ -49,14 +54,16 @@ QString KeptAccessName(const QString& dbPath);
 
 // Writes the words of the Access file into a new word file at
 // `targetPath`, where no file may be yet. The Access file is only read.
-bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, ConversionReport& report);
+// `password` is the database password the user gave, if any.
+bool ConvertAccessFile(const QString& accessPath, const QString& targetPath, ConversionReport& report,
+                       const QString& password = QString());
 
 // Converts the Access file at `dbPath` where it is: the new file takes the
 // name `dbPath`, and the Access file is kept under KeptAccessName(dbPath).
 // Whenever the process stops, `dbPath` holds either the untouched Access
 // file or the complete new one (with the Access file kept beside it). On
 // failure nothing has changed.
-bool ConvertInPlace(const QString& dbPath, ConversionReport& report);
+bool ConvertInPlace(const QString& dbPath, ConversionReport& report, const QString& password = QString());
 
 // Removes the lock of an in-place conversion of `dbPath` that nobody holds:
 // a conversion killed after its last step leaves it beside the new word

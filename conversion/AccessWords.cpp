@@ -114,12 +114,12 @@ AccessWordTable Damaged(const AccessWordTable& read)
     return result;
 }
 
-AccessWordTable ReadWithLibrary(const QString& path)
+AccessWordTable ReadWithLibrary(const QString& path, const QString& password)
 {
     AccessWordTable result;
     // The library reads a protected file as any other: the password is
     // looked at first.
-    if (HasPassword(path)) {
+    if (HasPassword(path) && password.isEmpty()) {
         result.outcome = AccessReadOutcome::PasswordProtected;
         return result;
     }
@@ -218,7 +218,7 @@ QByteArray Serialised(const AccessWordTable& table)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << static_cast<qint32>(table.outcome) << static_cast<qint32>(table.jetVersion)
-        << static_cast<qint32>(table.codePage) << table.tables << table.missingColumn << table.hasDisponible
+        << static_cast<qint32>(table.codePage) << table.tables << table.missingColumn << table.columnKind << table.hasDisponible
         << static_cast<quint64>(table.rows.size());
     for (const AccessRow& row : table.rows)
         out << row.hasId << row.id << row.mot << row.hasType << row.idType << row.disponible;
@@ -230,9 +230,9 @@ bool Deserialised(const QByteArray& bytes, AccessWordTable& table)
     QDataStream in(bytes);
     qint32 outcome = 0, jetVersion = 0, codePage = 0;
     quint64 rows = 0;
-    in >> outcome >> jetVersion >> codePage >> table.tables >> table.missingColumn >> table.hasDisponible >> rows;
+    in >> outcome >> jetVersion >> codePage >> table.tables >> table.missingColumn >> table.columnKind >> table.hasDisponible >> rows;
     if (in.status() != QDataStream::Ok || outcome < 0
-        || outcome > static_cast<qint32>(AccessReadOutcome::MissingColumn))
+        || outcome > static_cast<qint32>(AccessReadOutcome::NoReader))
         return false;
     table.outcome = static_cast<AccessReadOutcome>(outcome);
     table.jetVersion = jetVersion;
@@ -255,9 +255,9 @@ const char* const kReadWork = "access-words";
 QByteArray ReadApart(const QByteArray& input)
 {
     QDataStream in(input);
-    QString path;
-    in >> path;
-    return Serialised(ReadWithLibrary(path));
+    QString path, password;
+    in >> path >> password;
+    return Serialised(ReadWithLibrary(path, password));
 }
 
 [[maybe_unused]] const bool kReadWorkRegistered = RegisterChildWork(kReadWork, ReadApart);
@@ -266,7 +266,7 @@ QByteArray ReadApart(const QByteArray& input)
 
 bool AccessReaderAvailable() { return true; }
 
-AccessWordTable ReadAccessWords(const QString& path)
+AccessWordTable ReadAccessWords(const QString& path, const QString& password)
 {
     // libmdb trusts the page numbers and maps it finds in the file: a
     // damaged file can make it read out of bounds and crash. It reads in a
@@ -276,7 +276,7 @@ AccessWordTable ReadAccessWords(const QString& path)
     QByteArray input;
     {
         QDataStream out(&input, QIODevice::WriteOnly);
-        out << path;
+        out << path << password;
     }
     switch (RunInChild(kReadWork, input, kReadLimitMs, bytes)) {
     case ChildResult::Done: {
@@ -290,5 +290,5 @@ AccessWordTable ReadAccessWords(const QString& path)
     case ChildResult::Unavailable:
         break;
     }
-    return ReadWithLibrary(path);
+    return ReadWithLibrary(path, password);
 }

@@ -23,7 +23,12 @@ struct AccessRow {
 enum class AccessReadOutcome {
     Read,               // the rows are there
     Damaged,            // not opened or not read whole: an empty catalog, a table unreadable, rows missing
-    PasswordProtected,  // a database password is set on the file
+    PasswordProtected,  // a database password is set on the file, and none was given
+    WrongPassword,      // a password was given, and it is not the one the file keeps
+    Encrypted,          // encrypted by Access's « Encrypt database » in a way that cannot be read
+    NewerFormat,        // an Access 2007 or later file whose pages are not laid out as in Jet 4
+    UnusableColumn,     // ID, Mot, IDType or Disponible is of a kind no word list uses; `missingColumn`
+                        // names it and `columnKind` tells its kind
     NoWordTable,        // no table tblMots; `tables` names the tables found
     MissingColumn,      // tblMots lacks Mot or IDType; `missingColumn` names it
     NoReader,           // this build has no Access reader
@@ -35,6 +40,7 @@ struct AccessWordTable {
     int codePage = 0;    // Access 97: the Windows code page its text was read in
     QStringList tables;  // the user tables of the file, in catalog order
     QString missingColumn;
+    QString columnKind;  // the kind of an unusable column, as Access names it
     bool hasDisponible = false;
     std::vector<AccessRow> rows;
 };
@@ -47,7 +53,9 @@ struct AccessWordTable {
 // characters beyond the Basic Multilingual Plane included. A key is read
 // whole when its text is a whole number, from an integer or a decimal
 // column alike.
-AccessWordTable ReadAccessWords(const QString& path);
+// `password` is the database password the user gave, if any: the file is
+// read only when it matches the one the file keeps.
+AccessWordTable ReadAccessWords(const QString& path, const QString& password = QString());
 
 // Whether this build can read Access files at all.
 bool AccessReaderAvailable();

@@ -139,6 +139,22 @@ QString ConversionProblem(const ConversionReport& report)
             + QStringLiteral(" est protégé par un mot de passe : Tamberlune ne lit pas les listes protégées. "
                              "Retirez-lui son mot de passe dans Microsoft Access, puis recommencez.");
         break;
+    case ConversionOutcome::WrongPassword:
+        text = QStringLiteral("Le mot de passe donné n'est pas celui du fichier Access ") + access
+            + QStringLiteral(" : sa liste n'a pas été lue.");
+        break;
+    case ConversionOutcome::Encrypted:
+        text = theFile
+            + QStringLiteral(" est codé (commande « Coder/décoder une base de données » de Microsoft Access) d'une "
+                             "façon que Tamberlune ne sait pas lire. Décodez-le dans Microsoft Access, puis "
+                             "recommencez.");
+        break;
+    case ConversionOutcome::NewerFormat:
+        text = theFile
+            + QStringLiteral(" vient d'une version d'Access plus récente (2007 ou après), dont Tamberlune ne sait "
+                             "pas lire le format. Ouvrez-le dans Microsoft Access et enregistrez la liste au format "
+                             "Access 2002–2003 (.mdb), puis recommencez.");
+        break;
     case ConversionOutcome::NoWordTable:
         text = theFile
             + QStringLiteral(" ne contient pas de table « tblMots » : ce n'est pas une liste de mots de Tamberlune.")
@@ -148,6 +164,12 @@ QString ConversionProblem(const ConversionReport& report)
         text = QStringLiteral("Dans le fichier Access ") + access
             + QStringLiteral(", la table « tblMots » n'a pas de colonne ") + Quoted(report.missingColumn)
             + QStringLiteral(" : ses mots ne peuvent pas être copiés.");
+        break;
+    case ConversionOutcome::UnusableColumn:
+        text = QStringLiteral("Dans le fichier Access ") + access
+            + QStringLiteral(", la colonne ") + Quoted(report.missingColumn)
+            + QStringLiteral(" de la table « tblMots » est de type ") + Quoted(report.columnKind)
+            + QStringLiteral(", qu'une liste de mots n'emploie pas : ses mots ne peuvent pas être copiés.");
         break;
     case ConversionOutcome::NoWords:
         text = theFile

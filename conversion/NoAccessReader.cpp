@@ -5,7 +5,7 @@
 
 bool AccessReaderAvailable() { return false; }
 
-AccessWordTable ReadAccessWords(const QString&)
+AccessWordTable ReadAccessWords(const QString&, const QString&)
 {
     AccessWordTable table;
     table.outcome = AccessReadOutcome::NoReader;

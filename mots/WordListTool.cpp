@@ -320,6 +320,10 @@ struct Tool {
                 const bool unreadable = report.outcome == ConversionOutcome::NotAccess
                     || report.outcome == ConversionOutcome::Damaged
                     || report.outcome == ConversionOutcome::PasswordProtected
+                    || report.outcome == ConversionOutcome::WrongPassword
+                    || report.outcome == ConversionOutcome::Encrypted
+                    || report.outcome == ConversionOutcome::NewerFormat
+                    || report.outcome == ConversionOutcome::UnusableColumn
                     || report.outcome == ConversionOutcome::NoWords || report.outcome == ConversionOutcome::TooManyWords
                     || report.outcome == ConversionOutcome::NoWordTable
                     || report.outcome == ConversionOutcome::MissingColumn
