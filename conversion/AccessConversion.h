@@ -21,10 +21,10 @@ enum class ConversionOutcome {
     NoWordTable,
     MissingColumn,
     UnusableColumn,  // one of the table's four columns is of a kind no word list uses
-    NoWords,       // no word of type 1, 2 or 3 to keep: nothing could be drawn
-    TooManyWords,  // more words than keys a word may have
-    NoReader,      // this build cannot read Access files
-    TargetExists,  // a file is already where the new one would go
+    NoWords,         // no word of type 1, 2 or 3 to keep: nothing could be drawn
+    TooManyWords,    // more words than keys a word may have
+    NoReader,        // this build cannot read Access files
+    TargetExists,    // a file is already where the new one would go
     FolderNotWritable,
     DiskFull,
     WriteFailed,
@@ -37,7 +37,7 @@ struct ConversionReport {
     QString keptPath;    // where the Access file is kept (in-place conversion)
     QString folder;      // the folder written to
     int jetVersion = 0;
-    QStringList tables;  // the tables found when tblMots is not there
+    QStringList tables;     // the tables found when tblMots is not there
     QString missingColumn;  // also the unusable column
     QString columnKind;     // the kind of the unusable column
     bool hadDisponible = true;

@@ -218,8 +218,8 @@ QByteArray Serialised(const AccessWordTable& table)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << static_cast<qint32>(table.outcome) << static_cast<qint32>(table.jetVersion)
-        << static_cast<qint32>(table.codePage) << table.tables << table.missingColumn << table.columnKind << table.hasDisponible
-        << static_cast<quint64>(table.rows.size());
+        << static_cast<qint32>(table.codePage) << table.tables << table.missingColumn << table.columnKind
+        << table.hasDisponible << static_cast<quint64>(table.rows.size());
     for (const AccessRow& row : table.rows)
         out << row.hasId << row.id << row.mot << row.hasType << row.idType << row.disponible;
     return bytes;
@@ -230,9 +230,9 @@ bool Deserialised(const QByteArray& bytes, AccessWordTable& table)
     QDataStream in(bytes);
     qint32 outcome = 0, jetVersion = 0, codePage = 0;
     quint64 rows = 0;
-    in >> outcome >> jetVersion >> codePage >> table.tables >> table.missingColumn >> table.columnKind >> table.hasDisponible >> rows;
-    if (in.status() != QDataStream::Ok || outcome < 0
-        || outcome > static_cast<qint32>(AccessReadOutcome::NoReader))
+    in >> outcome >> jetVersion >> codePage >> table.tables >> table.missingColumn >> table.columnKind
+        >> table.hasDisponible >> rows;
+    if (in.status() != QDataStream::Ok || outcome < 0 || outcome > static_cast<qint32>(AccessReadOutcome::NoReader))
         return false;
     table.outcome = static_cast<AccessReadOutcome>(outcome);
     table.jetVersion = jetVersion;

@@ -166,9 +166,9 @@ QString ConversionProblem(const ConversionReport& report)
             + QStringLiteral(" : ses mots ne peuvent pas être copiés.");
         break;
     case ConversionOutcome::UnusableColumn:
-        text = QStringLiteral("Dans le fichier Access ") + access
-            + QStringLiteral(", la colonne ") + Quoted(report.missingColumn)
-            + QStringLiteral(" de la table « tblMots » est de type ") + Quoted(report.columnKind)
+        text = QStringLiteral("Dans le fichier Access ") + access + QStringLiteral(", la colonne ")
+            + Quoted(report.missingColumn) + QStringLiteral(" de la table « tblMots » est de type ")
+            + Quoted(report.columnKind)
             + QStringLiteral(", qu'une liste de mots n'emploie pas : ses mots ne peuvent pas être copiés.");
         break;
     case ConversionOutcome::NoWords:
