@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-Floor::Floor(const std::string& path, Commit commit, quint32 seed, Reads reads) : commit_(commit), reads_(reads)
+Floor::Floor(const std::string& path, Commit commit, quint32 seed, Reads reads, Cache cache)
+    : commit_(commit), reads_(reads)
 {
     if (reads_ == Reads::OncePerType && commit_ != Commit::OneTransaction) {
         std::fprintf(stderr, "floor: rows are read once per type only within one transaction\n");
@@ -15,6 +16,22 @@ Floor::Floor(const std::string& path, Commit commit, quint32 seed, Reads reads) 
     for (const char* pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL", "PRAGMA cache_spill=OFF"})
         if (sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
             Fail(pragma);
+    if (cache == Cache::HoldsFile) {
+        // In KiB: the file's size, and a megabyte to spare.
+        sqlite3_int64 pages = 0, pageSize = 0;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            pages = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            pageSize = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        const std::string size = "PRAGMA cache_size=-" + std::to_string(pages * pageSize / 1024 + 1024);
+        if (sqlite3_exec(db_, size.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fail(size);
+    }
     const char* mark = "Update tblMots SET Disponible = 0 Where ID = ?1";
     if (sqlite3_prepare_v2(db_, mark, -1, &markUsed_, nullptr) != SQLITE_OK)
         Fail(mark);
@@ -141,7 +158,7 @@ std::string Floor::PickKept(int type)
     TypeRows& kept = kept_[type >= 1 && type <= 3 ? static_cast<size_t>(type) : 0];
     if (!kept.read) {
         Read(type, kept.rows);
-        kept.left = PositionTree(kept.rows.keys.size());
+        kept.left = PlacesLeft(kept.rows.keys.size());
         kept.read = true;
     } else {
         ++statements_;  // answered from the rows read before

@@ -11,7 +11,11 @@
 //
 // Read once per type, within the one transaction, the selections are not
 // run again: each type's rows are read at its first draw and a drawn row
-// is taken out of them, as the engine would leave it out of the next read.
+// is taken out of them, as the engine would leave it out of the next read
+// (by the floor's own PlacesLeft, not the program's PositionTree).
+//
+// With a page cache that holds the file, no page the batch reads is read
+// from the system twice: the least the engine itself can do.
 
 #include <QtGlobal>
 
@@ -22,7 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "PositionTree.h"
+#include "PlacesLeft.h"
 #include "RandomSource.h"
 
 class Floor {
@@ -36,8 +40,14 @@ public:
         OncePerType  // within the one transaction, once per type
     };
 
+    enum class Cache {
+        Default,   // the engine's own page cache, 2 MB
+        HoldsFile  // a page cache as large as the file
+    };
+
     // Opens the file; the draws take their values from a source seeded so.
-    Floor(const std::string& path, Commit commit, quint32 seed, Reads reads = Reads::EachDraw);
+    Floor(const std::string& path, Commit commit, quint32 seed, Reads reads = Reads::EachDraw,
+          Cache cache = Cache::Default);
     ~Floor();
     Floor(const Floor&) = delete;
     Floor& operator=(const Floor&) = delete;
@@ -60,7 +70,7 @@ private:
     struct TypeRows {
         bool read = false;
         Rows rows;
-        PositionTree left;
+        PlacesLeft left;
     };
 
     [[noreturn]] void Fail(const std::string& what) const;

@@ -10,11 +10,16 @@
 //   floor, one tx       the same inside one BEGIN IMMEDIATE … COMMIT;
 //   floor, one read     the same job in one transaction with each type's
 //                       rows read once, a drawn row taken out of them;
+//   floor, one read, cached
+//                       the same with a page cache that holds the file:
+//                       no page is read from the system twice, the engine's
+//                       own limit and the yardstick of both ratios;
 //   batch               the program's SentenceGenerator::GenerateSentences
 //                       and the text the window is given;
 //   window              the whole Click of Générer in the real main window
 //                       (offscreen), until the text box has been painted.
-// The ratios are taken within each pair, then their median and spread. The
+// The ratios (to the cached floor, and the batch's to the floor that reads
+// once with the engine's default cache) are taken within each pair, then their median and spread. The
 // two floors that read every draw's rows are left out where they would
 // take minutes per pair.
 //
@@ -84,10 +89,10 @@ struct FloorRun {
     std::string flags;  // of the file left behind, in smoke mode
 };
 
-FloorRun RunFloor(const QString& path, Floor::Commit commit, Floor::Reads reads, int sentences)
+FloorRun RunFloor(const QString& path, Floor::Commit commit, Floor::Reads reads, Floor::Cache cache, int sentences)
 {
     FloorRun run;
-    Floor floor(path.toStdString(), commit, kSeed, reads);
+    Floor floor(path.toStdString(), commit, kSeed, reads, cache);
     const Clock::time_point start = Clock::now();
     run.text = floor.Generate(sentences);
     run.ms = MillisecondsSince(start);
@@ -118,14 +123,14 @@ bool RunCase(const Case& c, const std::vector<ListedWord>& words, const QTempora
     const QString runFolder = folder + QStringLiteral("/run");
     const QString runFile = runFolder + QStringLiteral("/BD.mdb");
 
-    std::vector<double> autoMs, txMs, onceMs, batchMs, windowMs, batchRatio, windowRatio, txRatio;
+    std::vector<double> autoMs, txMs, onceMs, cachedMs, batchMs, windowMs, batchRatio, windowRatio, txRatio, onceRatio;
     for (int r = 0; r < c.repeats; ++r) {
-        FloorRun floorAuto, floorTx, floorOnce;
+        FloorRun floorAuto, floorTx, floorOnce, floorCached;
         ProgramRun batch, window;
         std::string batchFlags;
-        auto floor = [&](Floor::Commit commit, Floor::Reads reads) {
+        auto floor = [&](Floor::Commit commit, Floor::Reads reads, Floor::Cache cache = Floor::Cache::Default) {
             CopyWordFile(original, runFile);
-            FloorRun run = RunFloor(runFile, commit, reads, c.sentences);
+            FloorRun run = RunFloor(runFile, commit, reads, cache, c.sentences);
             if (smoke)
                 run.flags = FlagsOf(runFile);
             return run;
@@ -136,6 +141,7 @@ bool RunCase(const Case& c, const std::vector<ListedWord>& words, const QTempora
                 floorTx = floor(Floor::Commit::OneTransaction, Floor::Reads::EachDraw);
             }
             floorOnce = floor(Floor::Commit::OneTransaction, Floor::Reads::OncePerType);
+            floorCached = floor(Floor::Commit::OneTransaction, Floor::Reads::OncePerType, Floor::Cache::HoldsFile);
         };
         auto measureProgram = [&] {
             CopyWordFile(original, runFile);
@@ -157,16 +163,18 @@ bool RunCase(const Case& c, const std::vector<ListedWord>& words, const QTempora
             const long expected = 1 + 10L * c.sentences;
             QStringList faults;
             if (floorAuto.statements != expected || floorTx.statements != expected || floorOnce.statements != expected
-                || batch.statements != expected)
-                faults << QStringLiteral("statements: floors %1, %2 and %3, program %4, expected %5")
+                || floorCached.statements != expected || batch.statements != expected)
+                faults << QStringLiteral("statements: floors %1, %2, %3 and %4, program %5, expected %6")
                               .arg(floorAuto.statements)
                               .arg(floorTx.statements)
                               .arg(floorOnce.statements)
+                              .arg(floorCached.statements)
                               .arg(batch.statements)
                               .arg(expected);
-            if (floorAuto.text != floorTx.text || floorOnce.text != floorTx.text)
+            if (floorAuto.text != floorTx.text || floorOnce.text != floorTx.text || floorCached.text != floorTx.text)
                 faults << QStringLiteral("the floors differ");
-            if (floorAuto.flags != floorTx.flags || floorOnce.flags != floorTx.flags)
+            if (floorAuto.flags != floorTx.flags || floorOnce.flags != floorTx.flags
+                || floorCached.flags != floorTx.flags)
                 faults << QStringLiteral("the floors leave different flags");
             if (batch.text != CrLfToLf(floorTx.text))
                 faults << QStringLiteral("the program's batch differs from the floor's for the same draws");
@@ -192,26 +200,30 @@ bool RunCase(const Case& c, const std::vector<ListedWord>& words, const QTempora
             txRatio.push_back(batch.ms / floorTx.ms);
         }
         onceMs.push_back(floorOnce.ms);
+        cachedMs.push_back(floorCached.ms);
         batchMs.push_back(batch.ms);
         windowMs.push_back(window.ms);
-        batchRatio.push_back(batch.ms / floorOnce.ms);
-        windowRatio.push_back(window.ms / floorOnce.ms);
+        batchRatio.push_back(batch.ms / floorCached.ms);
+        windowRatio.push_back(window.ms / floorCached.ms);
+        onceRatio.push_back(batch.ms / floorOnce.ms);
     }
     if (smoke)
         return true;
 
-    const Spread a = SpreadOf(autoMs), t = SpreadOf(txMs), o = SpreadOf(onceMs), b = SpreadOf(batchMs),
-                 w = SpreadOf(windowMs);
-    const Spread rb = SpreadOf(batchRatio), rw = SpreadOf(windowRatio), rt = SpreadOf(txRatio);
+    const Spread a = SpreadOf(autoMs), t = SpreadOf(txMs), o = SpreadOf(onceMs), k = SpreadOf(cachedMs),
+                 b = SpreadOf(batchMs), w = SpreadOf(windowMs);
+    const Spread rb = SpreadOf(batchRatio), rw = SpreadOf(windowRatio), rt = SpreadOf(txRatio),
+                 ro = SpreadOf(onceRatio);
     auto figure = [](bool measured, double value) {
         return measured ? QString::asprintf("%9.2f", value) : QStringLiteral("        -");
     };
-    std::printf("%-12s %-10s %6d %3d | %s %s %9.2f %9.2f [%9.2f-%9.2f] %9.2f [%9.2f-%9.2f] | %5.2f [%4.2f-%4.2f] "
-                "%5.2f [%4.2f-%4.2f] %s\n",
+    std::printf("%-12s %-10s %6d %3d | %s %s %9.2f %9.2f %9.2f [%9.2f-%9.2f] %9.2f [%9.2f-%9.2f] | "
+                "%5.2f [%4.2f-%4.2f] %5.2f [%4.2f-%4.2f] %5.2f %s\n",
                 qPrintable(WordsLabel(c)), LayoutName(c.layout), c.sentences, c.repeats,
                 qPrintable(figure(c.perDrawFloors, a.median)), qPrintable(figure(c.perDrawFloors, t.median)), o.median,
-                b.median, b.low, b.high, w.median, w.low, w.high, rb.median, rb.low, rb.high, rw.median, rw.low,
-                rw.high, c.perDrawFloors ? qPrintable(QString::asprintf("%5.2f", rt.median)) : "    -");
+                k.median, b.median, b.low, b.high, w.median, w.low, w.high, rb.median, rb.low, rb.high, rw.median,
+                rw.low, rw.high, ro.median,
+                c.perDrawFloors ? qPrintable(QString::asprintf("%5.2f", rt.median)) : "    -");
     std::fflush(stdout);
     return true;
 }
@@ -314,8 +326,9 @@ int main(int argc, char** argv)
         std::printf("SQLite %s; the program leaves its file in journal mode \"%s\"\n", sqlite3_libversion(),
                     qPrintable(JournalModeAfterProgram(probe)));
         std::printf("times in ms, medians [min-max]; ratios: per pair, median [min-max]\n");
-        std::printf("%-12s %-10s %6s %3s | %9s %9s %9s %-31s %-31s | %-17s %-17s %5s\n", "words", "layout", "N", "rep",
-                    "floor:ac", "floor:tx", "floor:1r", "batch", "window", "batch/floor:1r", "window/floor:1r", "b/tx");
+        std::printf("%-12s %-10s %6s %3s | %9s %9s %9s %9s %-31s %-31s | %-17s %-17s %5s %5s\n", "words", "layout", "N",
+                    "rep", "floor:ac", "floor:tx", "floor:1r", "fl:1r+c", "batch", "window", "batch/fl:1r+c",
+                    "window/fl:1r+c", "b/1r", "b/tx");
     }
 
     bool sound = true;
