@@ -37,6 +37,10 @@ void Raise(const AdoError& error)
     throw error;
 }
 
+QString ConnectionSource() { return QStringLiteral("ADODB.Connection"); }
+
+QString RecordsetSource() { return QStringLiteral("ADODB.Recordset"); }
+
 QString UserText(const AdoError& error)
 {
     return error.Description() + QStringLiteral("\r\n\r\n(") + error.Source() + QStringLiteral(", erreur ")

@@ -89,6 +89,10 @@ private:
 // The same for an error already made.
 [[noreturn]] void Raise(const AdoError& error);
 
+// The objects named as the source of the layer's own errors.
+QString ConnectionSource();
+QString RecordsetSource();
+
 // The text shown to the user for an error: its description, then where it
 // came from.
 QString UserText(const AdoError& error);

@@ -33,6 +33,10 @@ struct KeepingRule {
     QString marking;
 };
 
+// What a statement is to the keeping, once asked (RowKeeping.h): a
+// selection whose rows may be kept, the marking, or neither.
+enum class StatementKeeping : unsigned char { Unknown, None, Selection, Marking };
+
 // One answer from kept rows, as a recordset reads it: the rows there were
 // when it was given, whatever is taken out after.
 class KeptView {

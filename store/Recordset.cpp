@@ -11,7 +11,6 @@ namespace ADODB {
 
 namespace {
 
-QString RecordsetSource() { return QStringLiteral("ADODB.Recordset"); }
 QString FieldSource() { return QStringLiteral("ADODB.Field"); }
 
 }  // namespace
