@@ -3,13 +3,14 @@
 
 #include "AccessStarter.h"
 #include "ChildWork.h"
+#include "CommandLine.h"
+#include "Console.h"
 #include "FormerWordFile.h"
 #include "FrenchText.h"
 #include "Places.h"
 #include "WordListTool.h"
 
 #include <QCoreApplication>
-#include <QUtf8StringView>
 
 #include <cstdio>
 
@@ -20,19 +21,21 @@ int main(int argc, char* argv[])
     if (int exitCode = 0; RunAskedChildWork(argc, argv, exitCode))
         return exitCode;
     QCoreApplication app(argc, argv);
+    // The devices outlive the streams, which write into them as they end.
+    const std::unique_ptr<QIODevice> output = OpenStandardStream(StandardStream::Output);
+    const std::unique_ptr<QIODevice> error = OpenStandardStream(StandardStream::Error);
     QTextStream in(stdin);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    // The arguments reach the program as text, and a name that is not UTF-8
-    // would come out as another name: another file would be read or written.
-    for (int i = 1; i < argc; ++i) {
-        if (!QUtf8StringView(argv[i]).isValidUtf8()) {
-            err << FrenchText::Punctuated(
-                       QStringLiteral("tamberlune-mots : le nom « %1 » n'est pas écrit en UTF-8 ; renommez le fichier, "
-                                      "puis recommencez. Rien n'a été changé.\n"))
-                       .arg(QString::fromUtf8(argv[i]));
-            return ExitUsage;
-        }
+    QTextStream out(output.get());
+    QTextStream err(error.get());
+    // A name that is not text would come out as another name: another file
+    // would be read or written.
+    const ProgramArguments given = ReadProgramArguments(argc, argv);
+    if (given.notText >= 0) {
+        err << FrenchText::Punctuated(
+                   QStringLiteral("tamberlune-mots : le nom « %1 » n'est pas écrit en UTF-8 ; renommez le fichier, "
+                                  "puis recommencez. Rien n'a été changé.\n"))
+                   .arg(given.arguments.at(given.notText));
+        return ExitUsage;
     }
     ConvertAccessStarters();
     const ProgramFolder program = FindProgramFolder();
@@ -48,7 +51,7 @@ int main(int argc, char* argv[])
             << FrenchText::Punctuated(QStringLiteral(" : ")) << EnsureWordFile(location) << '\n';
         return ExitNoWordFile;
     }
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QStringList& arguments = given.arguments;
     if (!ToolHelpAsked(arguments)) {
         QString moveText;
         const FormerFile moved = MoveFormerWordFile(location, moveText);

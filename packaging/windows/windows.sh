@@ -9,7 +9,8 @@
 #  3. cross-builds tamberlune.exe, tamberlune-mots.exe and the tests into
 #     build-windows/, and runs the tests under Wine;
 #  4. makes the portable folder (a .zip) and the installer, and checks the
-#     program's resources, the program end to end from the .zip, beside word
+#     programs' resources, the program end to end from the .zip, the
+#     word-list tool with accented names, the program beside word
 #     files it cannot use, killed in the middle of a batch, and installed
 #     and uninstalled.
 set -euo pipefail
@@ -171,11 +172,15 @@ PACKAGES_OUT="$BUILD/packages"
 bash "$HERE/package.sh" "$BUILD" "$QT" "$PACKAGES_OUT"
 starter="$PACKAGES_OUT/starter/BD.mdb"
 
-step "the program's resources"
-bash "$ROOT/tests/windows/resources_check.sh" "$BUILD/tamberlune.exe"
+step "the programs' resources"
+bash "$ROOT/tests/windows/resources_check.sh" "$BUILD/tamberlune.exe" "$BUILD/tamberlune-mots.exe"
 
 step "the program from its portable folder, end to end"
 bash "$ROOT/tests/windows/e2e_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" "$starter" "$BUILD"
+
+step "the word-list tool with accented words and paths, on a console and into a pipe"
+bash "$ROOT/tests/windows/mots_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" \
+  "$ROOT/tests/fixtures/access/access97_words.mdb"
 
 step "the program beside a word file it cannot use"
 bash "$ROOT/tests/windows/bad_input_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" \
