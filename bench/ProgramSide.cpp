@@ -33,6 +33,12 @@ public:
         std::fprintf(stderr, "bench: the program showed a box: %s: %s\n", qPrintable(title), qPrintable(prompt));
         std::exit(2);
     }
+    PasswordAnswer AskPassword(const QString& prompt, const QString& title, QString&) override
+    {
+        std::fprintf(stderr, "bench: the program asked for a password: %s: %s\n", qPrintable(title),
+                     qPrintable(prompt));
+        std::exit(2);
+    }
     void EndProgram(int exitCode) override
     {
         std::fprintf(stderr, "bench: the program ended itself (%d)\n", exitCode);

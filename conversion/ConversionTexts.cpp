@@ -70,6 +70,17 @@ QString OwnListQuestion(const QString& accessPath, const QString& wordFile)
         + QStringLiteral("Copier les mots maintenant ?"));
 }
 
+QString PasswordRequest(const ConversionReport& report)
+{
+    return FrenchText::Punctuated(QStringLiteral("Le fichier Access ") + AccessName(report)
+                                  + QStringLiteral(" est protégé par un mot de passe.") + kBreak + kBreak
+                                  + QStringLiteral("Tapez celui que Microsoft Access demande pour l'ouvrir : "
+                                                   "Tamberlune ne s'en sert que pour lire la liste, et ne le garde "
+                                                   "pas."));
+}
+
+QString PasswordRequestTitle() { return QStringLiteral("Mot de passe requis"); }
+
 QString ConversionSummary(const ConversionReport& report)
 {
     const WordSelection& words = report.words;
@@ -135,9 +146,7 @@ QString ConversionProblem(const ConversionReport& report)
         text = theFile + QStringLiteral(" est abîmé : ses mots ne peuvent pas être lus.");
         break;
     case ConversionOutcome::PasswordProtected:
-        text = theFile
-            + QStringLiteral(" est protégé par un mot de passe : Tamberlune ne lit pas les listes protégées. "
-                             "Retirez-lui son mot de passe dans Microsoft Access, puis recommencez.");
+        text = theFile + QStringLiteral(" est protégé par un mot de passe : ses mots ne peuvent être lus qu'avec lui.");
         break;
     case ConversionOutcome::WrongPassword:
         text = QStringLiteral("Le mot de passe donné n'est pas celui du fichier Access ") + access

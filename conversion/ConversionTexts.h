@@ -17,6 +17,13 @@ QString ConversionQuestion(const QString& dbPath, const QString& keptPath);
 // Access list at `accessPath` (named as theirs), which stays where it is.
 QString OwnListQuestion(const QString& accessPath, const QString& wordFile);
 
+// Asks for the database password of the Access file of `report`, which a
+// reading without it found set, named as the question before it named it.
+QString PasswordRequest(const ConversionReport& report);
+
+// The title of the box that asks for it, as Microsoft Access titles its own.
+QString PasswordRequestTitle();
+
 // How many words of each type were copied, what was left out and why, and
 // where the Access file is kept.
 QString ConversionSummary(const ConversionReport& report);

@@ -15,10 +15,12 @@ enum class AccessStart {
 };
 
 // When the file at `databasePath` is an Access file, asks whether to convert
-// it where it is and, on Oui, converts it (the Access file kept beside it).
+// it where it is and, on Oui, converts it (the Access file kept beside it),
+// first asking for its database password when it has one.
 // Once the event loop runs (the main window is up), a box tells what was
-// copied, unless `window` is gone by then. On Non, or when the conversion
-// fails, the file is left as it was, a box says so, and the program ends.
+// copied, unless `window` is gone by then. On Non, on Annuler in the box of
+// the password, or when the conversion fails (a wrong password among other
+// reasons), the file is left as it was, a box says so, and the program ends.
 AccessStart OfferAccessConversion(const QString& databasePath, QObject* window);
 
 // The same for the user's own Access list `accessList`, from which their

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -117,6 +119,39 @@ int QtPrompter::MsgBox(const QString& prompt, int buttons, const QString& title)
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
     return vbOK;
+}
+
+PasswordAnswer QtPrompter::AskPassword(const QString& prompt, const QString& title, QString& password)
+{
+    password.clear();
+    if (Platform::SessionEndAsked())
+        return PasswordAnswer::Cancelled;
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setInputMode(QInputDialog::TextInput);
+    // The characters typed are shown as dots, and cannot be copied out.
+    box.setTextEchoMode(QLineEdit::Password);
+    QString text = prompt;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box.setLabelText(WithWrapChances(text));
+    // French even when the toolkit's own French texts are not installed.
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("Annuler"));
+    if (auto* label = box.findChild<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAccessibleName(FrenchText::WithoutJoiners(text));
+    }
+    if (auto* field = box.findChild<QLineEdit*>()) {
+        field->setObjectName(QStringLiteral("txtMotDePasse"));
+        field->setAccessibleName(QStringLiteral("Mot de passe"));
+    }
+    box.setMinimumWidth(box.fontMetrics().averageCharWidth() * 50);
+    const bool given = box.exec() == QDialog::Accepted;
+    if (given)
+        password = box.textValue();
+    box.setTextValue(QString());
+    return given ? PasswordAnswer::Given : PasswordAnswer::Cancelled;
 }
 
 void QtPrompter::EndProgram(int exitCode) { EndProcess(exitCode); }

@@ -90,6 +90,7 @@ struct Tool {
     QTextStream& in;
     QTextStream& out;
     QTextStream& err;
+    const SecretAsker& askSecret;
 
     int Fail(int code, const QString& message)
     {
@@ -316,7 +317,33 @@ struct Tool {
                         QStringLiteral("%1 n'est pas un fichier Access. Rien n'a été changé.").arg(source));
         return PutList([&](const QString& built, QString& done, bool&) {
             ConversionReport report;
-            if (!ConvertAccessFile(source, built, report)) {
+            bool converted = ConvertAccessFile(source, built, report);
+            if (!converted && report.outcome == ConversionOutcome::PasswordProtected) {
+                // As Microsoft Access does at its opening: the password is
+                // asked for, and the file read with it.
+                QString password;
+                switch (askSecret(Punctuated(QStringLiteral("Mot de passe de la liste Access %1 : ")).arg(source),
+                                  password)) {
+                case Platform::SecretRead::Read:
+                    converted = ConvertAccessFile(source, built, report, password);
+                    password.clear();
+                    // An empty line typed as the password is a wrong one.
+                    if (!converted && report.outcome == ConversionOutcome::PasswordProtected)
+                        report.outcome = ConversionOutcome::WrongPassword;
+                    break;
+                case Platform::SecretRead::NoTerminal:
+                    return Fail(ExitBadAccessFile,
+                                Lines(ConversionProblem(report))
+                                    + Punctuated(QStringLiteral("\n%1 le demande quand il est lancé dans un terminal "
+                                                                "(une invite de commandes sous Windows), pas quand "
+                                                                "son entrée vient d'un fichier ou d'un autre "
+                                                                "programme. Rien n'a été changé."))
+                                          .arg(kTool));
+                case Platform::SecretRead::Cancelled:
+                    break;
+                }
+            }
+            if (!converted) {
                 const bool unreadable = report.outcome == ConversionOutcome::NotAccess
                     || report.outcome == ConversionOutcome::Damaged
                     || report.outcome == ConversionOutcome::PasswordProtected
@@ -502,9 +529,9 @@ bool ToolHelpAsked(const QStringList& arguments)
 }
 
 int RunWordListTool(const QStringList& arguments, const WordFileLocation& location, QTextStream& in, QTextStream& out,
-                    QTextStream& err)
+                    QTextStream& err, const SecretAsker& askSecret)
 {
-    Tool tool{location, in, out, err};
+    Tool tool{location, in, out, err, askSecret};
     const QString command = arguments.value(0);
     const QStringList rest = arguments.mid(1);
     if (command == QLatin1String("--aide") || command == QLatin1String("--help") || command == QLatin1String("-h")) {

@@ -3,10 +3,13 @@
 // file that the program itself would open, and never while the program has
 // it open.
 
+#include "Terminal.h"
 #include "WordFileLocation.h"
 
 #include <QStringList>
 #include <QTextStream>
+
+#include <functional>
 
 // What the tool ends with, for scripts.
 enum ToolExit : int {
@@ -20,10 +23,15 @@ enum ToolExit : int {
     ExitBadAccessFile = 7,  // the Access file cannot be read, or holds no word list
 };
 
+// How the tool asks for the password of an Access file: at the terminal,
+// or as a test answers.
+using SecretAsker = std::function<Platform::SecretRead(const QString& prompt, QString& secret)>;
+
 // Runs one command (the arguments after the tool's name) on the word file
-// at `location`. `in` is read for a list given as "-".
+// at `location`. `in` is read for a list given as "-"; the password of a
+// protected Access file is asked for through `askSecret`.
 int RunWordListTool(const QStringList& arguments, const WordFileLocation& location, QTextStream& in, QTextStream& out,
-                    QTextStream& err);
+                    QTextStream& err, const SecretAsker& askSecret = Platform::ReadSecret);
 
 // Whether the arguments only ask for the tool's help or version.
 bool ToolHelpAsked(const QStringList& arguments);

@@ -14,6 +14,13 @@ public:
             return (buttons & vbDefaultButton2) ? vbNo : vbYes;
         return vbOK;
     }
+    // Nobody can type into the error output.
+    PasswordAnswer AskPassword(const QString& prompt, const QString& title, QString& password) override
+    {
+        MsgBox(prompt, vbOKOnly, title);
+        password.clear();
+        return PasswordAnswer::Cancelled;
+    }
     void EndProgram(int exitCode) override { EndProcess(exitCode); }
 };
 
@@ -27,6 +34,12 @@ void InstallPrompter(Prompter* prompter) { currentPrompter = prompter ? prompter
 int MsgBox(const QString& prompt, int buttons, const QString& title)
 {
     return currentPrompter->MsgBox(prompt, buttons, title);
+}
+
+PasswordAnswer AskPassword(const QString& prompt, const QString& title, QString& password)
+{
+    password.clear();
+    return currentPrompter->AskPassword(prompt, title, password);
 }
 
 void EndProgram(int exitCode) { currentPrompter->EndProgram(exitCode); }

@@ -649,8 +649,7 @@ private slots:
         const QString damaged =
             QStringLiteral("Le fichier Access BD.mdb est abîmé_: ses mots ne peuvent pas être lus.");
         const QString protectedText = QStringLiteral(
-            "Le fichier Access BD.mdb est protégé par un mot de passe_: Tamberlune ne lit pas les listes protégées. "
-            "Retirez-lui son mot de passe dans Microsoft Access, puis recommencez.");
+            "Le fichier Access BD.mdb est protégé par un mot de passe_: ses mots ne peuvent être lus qu'avec lui.");
         const QString noWords = QStringLiteral(
             "Le fichier Access BD.mdb ne contient aucun mot à copier_: sa table «_tblMots_» n'a ni nom, ni adjectif, "
             "ni verbe (types 1, 2 et 3). Une liste sans mot ne servirait à rien.");

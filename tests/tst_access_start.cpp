@@ -224,6 +224,113 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("liste de départ")), qPrintable(text));
         QCOMPARE(prompter.Boxes()[1].flags, int(vbExclamation));
     }
+
+    // A file with a database password: after Oui, a box asks for it, as
+    // Microsoft Access does. The right one reads the file (here, or into
+    // the user's own word file); a wrong or an empty one is refused, and
+    // Annuler leaves the list as Non does; in both, nothing changes.
+    void password_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("ownList");
+        QTest::addColumn<bool>("given");  // false: Annuler
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("outcome");  // "converted", "declined", or the start of the failure box
+        const QString wrong = QStringLiteral("Le mot de passe donné n'est pas celui du fichier Access ");
+        QTest::newRow("Access 2000, right") << "access2000_password.mdb" << false << true << "secret"
+                                            << "converted";
+        QTest::newRow("Access 97, right") << "access97_password.mdb" << false << true << "secret"
+                                          << "converted";
+        QTest::newRow("own list, right") << "access2000_password.mdb" << true << true << "secret"
+                                         << "converted";
+        QTest::newRow("empty") << "access2000_password.mdb" << false << true << "" << wrong;
+        QTest::newRow("Annuler") << "access2000_password.mdb" << false << false << ""
+                                 << "declined";
+        QTest::newRow("own list, Annuler") << "access97_password.mdb" << true << false << ""
+                                           << "declined";
+        // A real file of Microsoft Access: once opened, no word list.
+        QTest::newRow("real file, right")
+            << "real/mdbreader_V2003_with-password.mdb" << false << true << "password"
+            << "Le fichier Access BD.mdb ne contient pas de table «_tblMots_»_: ce n'est pas une liste de mots de "
+               "Tamberlune.\r\nTable trouvée_: «_Table1_».";
+    }
+
+    void password()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, ownList);
+        QFETCH(bool, given);
+        QFETCH(QString, password);
+        QFETCH(QString, outcome);
+        const AccessFolder program;
+        const QString db = program.Place(fixture);
+        const AccessFolder data;
+        const QString wordFile = data.PathOf(QStringLiteral("tamberlune/BD.mdb"));
+        const auto before = program.Snapshot();
+        ScriptedPrompter prompter;
+        prompter.Answer(vbYes);
+        if (given)
+            prompter.AnswerPassword(password);
+        else
+            prompter.CancelPassword();
+        prompter.Answer(vbOK);
+        QObject window;
+        const AccessStart start =
+            ownList ? OfferOwnListConversion(db, wordFile, &window) : OfferAccessConversion(db, &window);
+
+        // The question, then the box of the password, which names the file
+        // as the question did.
+        QVERIFY(prompter.Boxes().size() >= 2);
+        QVERIFY(!prompter.Boxes()[0].asksPassword);
+        const ScriptedPrompter::Box& asked = prompter.Boxes()[1];
+        QVERIFY(asked.asksPassword);
+        QCOMPARE(asked.title, QStringLiteral("Mot de passe requis"));
+        QCOMPARE(Shown(asked.text),
+                 QStringLiteral("Le fichier Access ") + (ownList ? db : QStringLiteral("BD.mdb"))
+                     + QStringLiteral(" est protégé par un mot de passe.\r\n\r\nTapez celui que "
+                                      "Microsoft Access demande pour l'ouvrir_: Tamberlune ne s'en "
+                                      "sert que pour lire la liste, et ne le garde pas."));
+        for (const ScriptedPrompter::Box& box : prompter.Boxes())
+            QVERIFY2(password.isEmpty() || !box.text.contains(password), qPrintable(box.text));
+
+        if (outcome == QLatin1String("converted")) {
+            QCOMPARE(start, AccessStart::Converted);
+            QCOMPARE(prompter.EndRequests(), 0);
+            QTRY_COMPARE(prompter.Boxes().size(), 3);
+            QCOMPARE(prompter.Boxes()[2].flags, int(vbInformation));
+            QVERIFY2(Shown(prompter.Boxes()[2].text)
+                         .startsWith(QStringLiteral("Les mots de la liste Access ont été "
+                                                    "copiés_:")),
+                     qPrintable(prompter.Boxes()[2].text));
+            const QString converted = ownList ? wordFile : db;
+            QVERIFY(!RowsOf(converted).empty());
+            // The Access file is kept as it was, beside or in its place.
+            const QString kept = ownList ? db : program.PathOf(QStringLiteral("BD (Access).mdb"));
+            QFile original(AccessFixturePath(fixture));
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            QFile keptFile(kept);
+            QVERIFY(keptFile.open(QIODevice::ReadOnly));
+            QCOMPARE(keptFile.readAll(), original.readAll());
+            QCOMPARE(prompter.UnansweredBoxes(), 0);
+            return;
+        }
+        QCOMPARE(start, AccessStart::Ended);
+        QCOMPARE(prompter.EndRequests(), 1);
+        QCOMPARE(prompter.ExitCode(), 1);
+        QCOMPARE(prompter.Boxes().size(), 3);
+        QCOMPARE(prompter.BoxesAfterEnd(), 0);
+        QCOMPARE(program.Snapshot(), before);
+        QVERIFY(!QFileInfo::exists(wordFile));
+        const QString text = Shown(prompter.Boxes()[2].text);
+        if (outcome == QLatin1String("declined")) {
+            QCOMPARE(prompter.Boxes()[2].flags, int(vbInformation));
+            QCOMPARE(text, Declined(QDir::toNativeSeparators(db)));
+            return;
+        }
+        QCOMPARE(prompter.Boxes()[2].flags, int(vbExclamation));
+        QVERIFY2(text.startsWith(outcome), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\r\n\r\nLe fichier Access n'a pas été modifié.")), qPrintable(text));
+    }
 };
 
 QTEST_MAIN(AccessStartTest)

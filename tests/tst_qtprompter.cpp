@@ -11,6 +11,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -297,6 +299,77 @@ private slots:
             captions << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
         QVERIFY2(captions.contains(QStringLiteral("Copier")), qPrintable(captions.join(", ")));
         QVERIFY(captions.contains(QStringLiteral("Coller")));
+    }
+
+    // The box that asks for a password: its text and title, a field that
+    // shows dots and gives nothing to copy, OK and Annuler in French; what
+    // was typed comes back on OK only, and is gone from the box.
+    void passwordBox_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("given");
+        QTest::newRow("OK") << "OK" << true;
+        QTest::newRow("Annuler") << "Annuler" << false;
+    }
+
+    void passwordBox()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, given);
+        QtPrompter prompter;
+        QString title, text, name;
+        QStringList buttons;
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        bool copyable = true;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->labelText();
+            auto* field = box->findChild<QLineEdit*>(QStringLiteral("txtMotDePasse"));
+            if (!field) {
+                box->reject();
+                return;
+            }
+            echo = field->echoMode();
+            name = field->accessibleName();
+            QTest::keyClicks(field, QStringLiteral("s3same"));
+            field->insert(QStringLiteral("é"));
+            field->selectAll();
+            QApplication::clipboard()->clear();
+            field->copy();
+            copyable = !QApplication::clipboard()->text().isEmpty();
+            QAbstractButton* target = nullptr;
+            for (QAbstractButton* button : box->findChild<QDialogButtonBox*>()->buttons()) {
+                buttons << button->text().remove(QLatin1Char('&'));
+                if (buttons.last() == press)
+                    target = button;
+            }
+            if (target)
+                target->click();
+            else
+                box->reject();
+        });
+        QString password = QStringLiteral("ancien");
+        const PasswordAnswer answer =
+            prompter.AskPassword(QStringLiteral("Le fichier est protégé.\r\n\r\nTapez-le\u00A0:"),
+                                 QStringLiteral("Mot de passe requis"), password);
+        QCOMPARE(title, QStringLiteral("Mot de passe requis"));
+        QCOMPARE(WithoutWrapChances(text), QStringLiteral("Le fichier est protégé.\n\nTapez-le\u00A0:"));
+        QCOMPARE(echo, QLineEdit::Password);
+        QCOMPARE(name, QStringLiteral("Mot de passe"));
+        QVERIFY(!copyable);
+        QCOMPARE(buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Annuler")}));
+        QCOMPARE(answer, given ? PasswordAnswer::Given : PasswordAnswer::Cancelled);
+        QCOMPARE(password, given ? QStringLiteral("s3sameé") : QString());
+
+        // Once the system asked the program to end, none is shown.
+        Platform::AskSessionEnd();
+        const PasswordAnswer afterEnd = prompter.AskPassword(QStringLiteral("?"), QStringLiteral("?"), password);
+        Platform::ClearSessionEndAsked();
+        QCOMPARE(afterEnd, PasswordAnswer::Cancelled);
+        QVERIFY(password.isEmpty());
     }
 };
 

@@ -25,13 +25,19 @@ struct Run {
     QString out, err;
 };
 
-Run Tool(const WordFileLocation& location, const QStringList& arguments, QString input = QString())
+// Where the tool would ask for a password: by default, as when it is not
+// started from a terminal, nobody can be asked (a test run from one must
+// never wait for a line typed there).
+Platform::SecretRead NoTerminal(const QString&, QString&) { return Platform::SecretRead::NoTerminal; }
+
+Run Tool(const WordFileLocation& location, const QStringList& arguments, QString input = QString(),
+         const SecretAsker& askSecret = NoTerminal)
 {
     Run run;
     QTextStream in(&input, QIODevice::ReadOnly);
     QTextStream out(&run.out);
     QTextStream err(&run.err);
-    run.code = RunWordListTool(arguments, location, in, out, err);
+    run.code = RunWordListTool(arguments, location, in, out, err, askSecret);
     return run;
 }
 
@@ -174,8 +180,10 @@ private slots:
                                                 << "pas de colonne «\u00A0Mot\u00A0»";
         QTest::newRow("convert, damaged")
             << QStringList{"convertir", "@damaged"} << "" << int(ExitBadAccessFile) << "abîmé";
-        QTest::newRow("convert, password")
-            << QStringList{"convertir", "@password"} << "" << int(ExitBadAccessFile) << "protégé par un mot de passe";
+        QTest::newRow("convert, password, no terminal")
+            << QStringList{"convertir", "@password"} << "" << int(ExitBadAccessFile)
+            << "protégé par un mot de passe : ses mots ne peuvent être lus qu'avec lui.\ntamberlune-mots le "
+               "demande quand il est lancé dans un terminal";
         QTest::newRow("convert, no word of type 1, 2 or 3")
             << QStringList{"convertir", "@other types"} << "" << int(ExitBadAccessFile) << "aucun mot à copier";
         QTest::newRow("convert, read-only folder") << QStringList{"convertir", "@access"} << "read-only folder"
@@ -839,6 +847,65 @@ private slots:
                  (QStringList{"1|Chat|1|1", "2|Éléphant|1|0", "4|Pomme de terre|1|1", "5|Aujourd'hui|1|1",
                               "6|Rouge|7|1", "7|Âgé|2|0", "9|Mange|3|1", "10|Hésite|3|1"}));
         QCOMPARE(Entries(), (QStringList{"BD.mdb", "BD.mdb.sauvegarde-1"}));
+    }
+
+    // A protected Access file: its password is asked for at the terminal,
+    // never shown or written out. The right one converts; a wrong or an
+    // empty one, or the input's end, is refused with nothing changed.
+    void convertWithPassword_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("typed");  // a Platform::SecretRead
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        const int read = int(Platform::SecretRead::Read);
+        const int cancelled = int(Platform::SecretRead::Cancelled);
+        const QString wrong = QStringLiteral("Le mot de passe donné n'est pas celui du fichier Access");
+        QTest::newRow("Access 2000, right") << "access2000_password.mdb" << read << "secret" << int(ExitDone) << "";
+        QTest::newRow("Access 97, right") << "access97_password.mdb" << read << "secret" << int(ExitDone) << "";
+        QTest::newRow("empty") << "access2000_password.mdb" << read << "" << int(ExitBadAccessFile) << wrong;
+        QTest::newRow("input ended") << "access97_password.mdb" << cancelled << "" << int(ExitBadAccessFile)
+                                     << "est protégé par un mot de passe\u00A0: ses mots ne peuvent être lus "
+                                        "qu'avec lui.\nRien n'a été changé.";
+        QTest::newRow("real file, right") << "real/mdbreader_V2003_with-password.mdb" << read << "password"
+                                          << int(ExitBadAccessFile) << "Table trouvée\u00A0: «\u00A0Table1\u00A0»";
+    }
+
+    void convertWithPassword()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, typed);
+        QFETCH(QString, password);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        const QString source = AccessFixturePath(fixture);
+        const QByteArray access = Content(source);
+        QStringList prompts;
+        const Run run = Tool(location_, {QStringLiteral("convertir"), source}, QString(),
+                             [&](const QString& prompt, QString& secret) {
+                                 prompts << prompt;
+                                 secret = password;
+                                 return Platform::SecretRead(typed);
+                             });
+        QCOMPARE(prompts,
+                 QStringList{QStringLiteral("Mot de passe de la liste Access ") + source + QStringLiteral("\u00A0: ")});
+        QCOMPARE(run.code, code);
+        // The file's own name may hold the word.
+        const QString told = QString(run.out + run.err).remove(source);
+        QVERIFY2(password.isEmpty() || !told.contains(password), qPrintable(told));
+        QCOMPARE(Content(source), access);
+        if (code == int(ExitDone)) {
+            QVERIFY2(run.out.contains(QStringLiteral("Les mots de la liste Access ont été copiés")),
+                     qPrintable(run.out));
+            QCOMPARE(IntegrityOf(location_.path), QStringLiteral("ok"));
+            QCOMPARE(Content(location_.path + QStringLiteral(".sauvegarde-1")), before_);
+            return;
+        }
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(QStringLiteral("Rien n'a été changé.\n")), qPrintable(run.err));
+        QCOMPARE(Content(location_.path), before_);
+        QCOMPARE(Entries(), QStringList{QStringLiteral("BD.mdb")});
     }
 
     void path()

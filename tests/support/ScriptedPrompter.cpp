@@ -18,6 +18,20 @@ int ScriptedPrompter::MsgBox(const QString& prompt, int buttons, const QString& 
     return vbOK;
 }
 
+PasswordAnswer ScriptedPrompter::AskPassword(const QString& prompt, const QString& title, QString& password)
+{
+    boxes_.append({prompt, title, 0, true});
+    if (endRequests_ > 0)
+        ++boxesAfterEnd_;
+    if (passwords_.isEmpty()) {
+        ++unanswered_;
+        return PasswordAnswer::Cancelled;
+    }
+    const auto [given, typed] = passwords_.dequeue();
+    password = typed;
+    return given ? PasswordAnswer::Given : PasswordAnswer::Cancelled;
+}
+
 void ScriptedPrompter::EndProgram(int exitCode)
 {
     ++endRequests_;
@@ -27,6 +41,7 @@ void ScriptedPrompter::EndProgram(int exitCode)
 void ScriptedPrompter::Clear()
 {
     answers_.clear();
+    passwords_.clear();
     boxes_.clear();
     unanswered_ = 0;
     endRequests_ = 0;

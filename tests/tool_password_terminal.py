@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""tamberlune-mots convertir on an Access file with a database password, at a
+real terminal (a pseudo-terminal of its own, its controlling one):
+ - the password is asked for, and what is typed is never shown: the
+   terminal's echo is off while it is read, and on again afterwards, also
+   when Ctrl+C ends the tool at the question;
+ - the right password converts;
+ - without a terminal (the input from /dev/null) nothing is asked, and the
+   refusal says where it would be.
+
+   tool_password_terminal.py <tamberlune-mots> <Access file> <its password>
+"""
+
+import os
+import pty
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+tool, access, password = sys.argv[1:4]
+PROMPT = "Mot de passe de la liste Access".encode()
+
+
+def fail(message):
+    print(f"FAIL: {message}")
+    sys.exit(1)
+
+
+def at_terminal(argv, typed=None, cwd=None):
+    """Runs argv in a pseudo-terminal; once the prompt shows, types `typed`
+    (bytes). Returns (status, everything the terminal showed)."""
+    pid, master = pty.fork()
+    if pid == 0:
+        try:
+            os.chdir(cwd or os.getcwd())
+            os.execv(argv[0], argv)
+        finally:
+            os._exit(127)
+    shown = b""
+    sent = typed is None
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([master], [], [], 0.2)
+        if ready:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+        if not sent and PROMPT in shown:
+            os.write(master, typed)
+            sent = True
+    else:
+        os.kill(pid, signal.SIGKILL)
+        fail(f"{argv} did not end; the terminal showed: {shown!r}")
+    _, status = os.waitpid(pid, 0)
+    os.close(master)
+    if not sent:
+        fail(f"{argv} asked for no password: {shown.decode(errors='replace')}")
+    return status, shown.decode(errors="replace")
+
+
+def word_file(folder):
+    with open(os.path.join(folder, "BD.mdb"), "rb") as f:
+        return f.read()
+
+
+def fresh_folder(root, name):
+    """A portable copy of the tool with its own word file, and the Access
+    file beside it."""
+    folder = os.path.join(root, name)
+    os.makedirs(folder)
+    shutil.copy(tool, os.path.join(folder, "tamberlune-mots"))
+    shutil.copy(access, os.path.join(folder, "liste.mdb"))
+    made = subprocess.run([os.path.join(folder, "tamberlune-mots"), "restaurer"], stdin=subprocess.DEVNULL,
+                          capture_output=True, cwd=root)
+    if made.returncode != 0:
+        fail(f"no word file to start from: {made.stderr.decode()}")
+    return folder
+
+
+with tempfile.TemporaryDirectory() as root:
+    # The right password, typed where the echo is off.
+    folder = fresh_folder(root, "juste")
+    before = word_file(folder)
+    status, shown = at_terminal(
+        ["/bin/sh", "-c", './tamberlune-mots convertir liste.mdb; echo "status $?"; stty -a'],
+        password.encode() + b"\n", folder)
+    if password in shown:
+        fail(f"the password was shown: {shown}")
+    if "status 0" not in shown or "ont été copiés" not in shown:
+        fail(f"the right password did not convert: {shown}")
+    if " -echo " in shown or " echo " not in shown:
+        fail(f"the terminal's echo is not on again afterwards: {shown}")
+    if word_file(folder) == before:
+        fail("the word file did not change")
+    print("the right password, not shown, converted the list; the echo is on again")
+
+    # Ctrl+C at the question ends the tool, and the echo is on again.
+    folder = fresh_folder(root, "interrompu")
+    before = word_file(folder)
+    status, shown = at_terminal(
+        ["/bin/sh", "-c", "trap true INT; ./tamberlune-mots convertir liste.mdb; echo \"status $?\"; stty -a"], b"\x03", folder)
+    if "status 130" not in shown:
+        fail(f"Ctrl+C did not end the tool: {shown}")
+    if " -echo " in shown or " echo " not in shown:
+        fail(f"the terminal's echo is not on again after Ctrl+C: {shown}")
+    if word_file(folder) != before:
+        fail("Ctrl+C changed the word file")
+    print("Ctrl+C at the question ended the tool, the echo on again, nothing changed")
+
+    # No terminal: nothing asked, the refusal says where it would be.
+    folder = fresh_folder(root, "sans-terminal")
+    before = word_file(folder)
+    run = subprocess.run([os.path.join(folder, "tamberlune-mots"), "convertir", "liste.mdb"],
+                         stdin=subprocess.DEVNULL, capture_output=True, cwd=folder, start_new_session=True,
+                         timeout=60)
+    said = run.stderr.decode()
+    if run.returncode != 7 or "lancé dans un terminal" not in said:
+        fail(f"without a terminal (status {run.returncode}): {said}")
+    if PROMPT.decode() in said + run.stdout.decode() or word_file(folder) != before:
+        fail(f"without a terminal, a password was asked for or the list changed: {said}")
+    print("without a terminal, nothing was asked and the list stayed as it was")
+
+print("PASS")
