@@ -3,6 +3,7 @@
 // which key: the choice alone, with no file involved.
 
 #include "AccessWords.h"
+#include "WordTable.h"
 
 #include <array>
 #include <vector>
@@ -40,7 +41,7 @@ struct WordSelection {
 
 // The highest key a word may have: the program reads keys as 32-bit
 // signed integers.
-inline constexpr qint64 kHighestKey = 2147483647;
+inline constexpr qint64 kHighestKey = WordTable::kHighestKey;
 
 // Keeps every row but those with an empty word or no type, and one row per
 // word and type: the one with the lowest ID. Each word is first taken as a

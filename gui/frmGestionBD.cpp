@@ -212,6 +212,10 @@ void frmGestionBD::cmdAjouter_Click()
         MsgBox(QStringLiteral("Vous devez entrer un mot"), vbExclamation, QStringLiteral("Erreur"));
         return;
     }
+    if (result.outcome == AddOutcome::NoFreeKey) {
+        MsgBox(NoFreeKeyText(), vbExclamation, QStringLiteral("Erreur"));
+        return;
+    }
     if (chkResetMot->isChecked())
         txtMot->clear();
     tiResetStatBar->stop();

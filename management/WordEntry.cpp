@@ -1,6 +1,7 @@
 #include "WordEntry.h"
 
 #include "BD_Access97_Lib.h"
+#include "FrenchText.h"
 #include "WordTable.h"
 #include "WriteTransaction.h"
 
@@ -71,11 +72,22 @@ AddResult AddWord(const QString& typedText, qint16 wordType)
         return result;
     }
     // Nothing is inserted when another copy of the program stored the same
-    // word since the check.
+    // word since the check, or when no key is free.
     const ADODB::Recordset inserted = RunQuery(WordTable::InsertWord(wordType), {word});
+    if (inserted.RecordsAffected() == 1)
+        result.outcome = AddOutcome::Added;
+    else
+        result.outcome = WordExists(word, wordType) ? AddOutcome::AlreadyPresent : AddOutcome::NoFreeKey;
     transaction.Commit();
-    result.outcome = inserted.RecordsAffected() == 1 ? AddOutcome::Added : AddOutcome::AlreadyPresent;
     return result;
+}
+
+QString NoFreeKeyText()
+{
+    return FrenchText::Punctuated(QStringLiteral("Le mot n'a pas été ajouté : la liste n'a plus de numéro libre "
+                                                 "pour lui (chaque mot a le sien, de 1 à %1). Retirez des mots "
+                                                 "pour en ajouter d'autres."))
+        .arg(FrenchText::Number(WordTable::kHighestKey));
 }
 
 QString StatusText(const AddResult& result)
@@ -87,6 +99,7 @@ QString StatusText(const AddResult& result)
     case AddOutcome::AlreadyPresent:
         return quoted + QStringLiteral(" déjà présent");
     case AddOutcome::Empty:
+    case AddOutcome::NoFreeKey:
         break;
     }
     return QString();

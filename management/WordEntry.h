@@ -5,7 +5,8 @@
 
 #include <QString>
 
-enum class AddOutcome { Empty, Added, AlreadyPresent };
+// NoFreeKey: every key a word may have is taken; nothing was stored.
+enum class AddOutcome { Empty, Added, AlreadyPresent, NoFreeKey };
 
 struct AddResult {
     AddOutcome outcome = AddOutcome::Empty;
@@ -22,6 +23,9 @@ bool WordExists(const QString& word, qint16 wordType);
 // Normalises, refuses a text of nothing but spaces, and adds the word when
 // it is not yet stored with this type.
 AddResult AddWord(const QString& typedText, qint16 wordType);
+
+// Why a word could not be added when every key is taken.
+QString NoFreeKeyText();
 
 // The status text for an addition that stored or found its word.
 QString StatusText(const AddResult& result);

@@ -61,17 +61,39 @@ QString FindWord(qint16 wordType)
     return QStringLiteral("Select ID from tblMots Where Mot = ? AND IDType = ") + QString::number(wordType);
 }
 
+namespace {
+
+qint32 keyCeiling = kHighestKey;
+
+}  // namespace
+
 QString InsertWord(qint16 wordType)
 {
     // The insertion itself makes sure the word is not there yet: it holds
     // the file for writing from its start, so another copy of the program
     // adding the same word a moment before cannot make it stored twice.
     // The one marker stands in both places.
+    //
+    // The database numbers the row (ID left empty) while the highest key
+    // is below the ceiling; once it is reached, the row takes the lowest
+    // free key: 1, or the first key after a stored one that is free. With
+    // none free below the ceiling, nothing is inserted.
     const QString type = QString::number(wordType);
-    return QStringLiteral("Insert into tblMots (Mot, IDType) Select ?1, ") + type
-        + QStringLiteral(" Where Not Exists (Select ID from tblMots Where Mot = ?1 AND IDType = ") + type
+    const QString ceiling = QString::number(keyCeiling);
+    const QString below = QStringLiteral("IfNull((Select MAX(ID) from tblMots), 0) < ") + ceiling;
+    const QString lowestFree =
+        QStringLiteral("Coalesce((Select 1 Where Not Exists (Select ID from tblMots Where ID = 1)), "
+                       "(Select t.ID + 1 from tblMots AS t Where t.ID >= 1 AND t.ID < ")
+        + ceiling
+        + QStringLiteral(" AND Not Exists (Select ID from tblMots Where ID = t.ID + 1) Order By t.ID Limit 1))");
+    return QStringLiteral("Insert into tblMots (ID, Mot, IDType) Select Cle, ?1, ") + type
+        + QStringLiteral(" from (Select Case When ") + below + QStringLiteral(" Then Null Else ") + lowestFree
+        + QStringLiteral(" End AS Cle) Where (Cle Is Not Null Or ") + below
+        + QStringLiteral(") AND Not Exists (Select ID from tblMots Where Mot = ?1 AND IDType = ") + type
         + QStringLiteral(")");
 }
+
+void SetKeyCeiling(qint32 ceiling) { keyCeiling = ceiling; }
 
 QString CountType(qint16 wordType)
 {

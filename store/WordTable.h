@@ -31,8 +31,13 @@ QString MarkAllAvailable();
 ADODB::KeepingRule Keeping();
 // The ID of the rows holding the word (one '?' marker) with this type.
 QString FindWord(qint16 wordType);
-// Adds the word (one marker, "?1") with this type, unless it is there.
+// The highest key a word may have: the draw reads keys as 32-bit numbers.
+constexpr qint32 kHighestKey = 2147483647;
+// Adds the word (one marker, "?1") with this type, unless it is there, or
+// unless no key from 1 to the ceiling is free: nothing is inserted then.
 QString InsertWord(qint16 wordType);
+// Tests lower the ceiling (kHighestKey by default) to fill every key.
+void SetKeyCeiling(qint32 ceiling);
 // The number of words of one type, in the column Compte.
 QString CountType(qint16 wordType);
 // Deletes every word.

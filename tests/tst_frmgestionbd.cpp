@@ -8,6 +8,7 @@
 #include "ScriptedPrompter.h"
 #include "TabWalk.h"
 #include "TempDatabase.h"
+#include "WordEntry.h"
 #include "WordTable.h"
 #include "frmGestionBD.h"
 #include "frmMain.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -343,6 +345,46 @@ private slots:
         QCOMPARE(Status(), QStringLiteral("\"Vole\" a été ajouté"));
         QCOMPARE(Caption("lblVerbes"), QStringLiteral("Verbes  : 2"));
         QVERIFY(prompter_->Boxes().isEmpty());
+    }
+
+    // Once the highest key is taken, Ajouter stores under the lowest free
+    // key, and a batch reads every key; with none free, a box refuses.
+    void keysCeiling()
+    {
+        db_->Exec(QStringLiteral("INSERT INTO tblMots (ID, Mot, IDType) VALUES (2147483647, 'Haut', 1)"));
+        Add(QStringLiteral("loup"));
+        QCOMPARE(Status(), QStringLiteral("\"Loup\" a été ajouté"));
+        const auto Key = [this](const char* word) {
+            for (const StoredRow& row : db_->Rows()) {
+                if (row.mot == QLatin1String(word))
+                    return row.id;
+            }
+            return qint64(0);
+        };
+        QCOMPARE(Key("Loup"), 5);
+
+        WordTable::SetKeyCeiling(6);
+        Add(QStringLiteral("ours"));
+        QCOMPARE(Status(), QStringLiteral("\"Ours\" a été ajouté"));
+        QCOMPARE(Key("Ours"), 6);
+        prompter_->Answer(vbOK);
+        Add(QStringLiteral("lynx"));
+        WordTable::SetKeyCeiling(WordTable::kHighestKey);
+        QCOMPARE(prompter_->Boxes().size(), 1);
+        QCOMPARE(prompter_->Boxes().front().text, NoFreeKeyText());
+        QVERIFY(prompter_->Boxes().front().text.contains(QStringLiteral("n'a plus de numéro libre")));
+        QCOMPARE(prompter_->Boxes().front().title, QStringLiteral("Erreur"));
+        QCOMPARE(prompter_->Boxes().front().flags, 48);
+        QCOMPARE(Caption("lblNoms"), QStringLiteral("Noms  : 5"));
+        QCOMPARE(Get<QLineEdit>("txtMot")->text(), QStringLiteral("lynx"));
+        QCOMPARE(Key("Lynx"), 0);
+
+        window_.reset();
+        main_->findChild<QLineEdit*>(QStringLiteral("txtNbGenere"))->setText(QStringLiteral("3"));
+        main_->findChild<QPushButton*>(QStringLiteral("cmdGenerer"))->click();
+        QCOMPARE(prompter_->Boxes().size(), 1);
+        QCOMPARE(main_->findChild<QPlainTextEdit*>(QStringLiteral("txtPhrases"))->toPlainText().count(QLatin1Char(' ')),
+                 12);
     }
 
     // Text with line breaks entering the word box, however it comes: one

@@ -160,6 +160,49 @@ private slots:
         QVERIFY(std::equal(before.begin(), before.end(), after.begin()));
     }
 
+    // Keys stay within what the draw reads: once the highest key is taken,
+    // a word takes the lowest free one, and none free refuses it.
+    void keysBelowTheCeiling_data()
+    {
+        QTest::addColumn<QList<qint64>>("keys");
+        QTest::addColumn<qint32>("ceiling");
+        QTest::addColumn<AddOutcome>("outcome");
+        QTest::addColumn<qint64>("newKey");
+        QTest::newRow("below: the next key")
+            << QList<qint64>{1, 2, 40} << WordTable::kHighestKey << AddOutcome::Added << qint64(41);
+        QTest::newRow("highest taken: the first gap") << QList<qint64>{1, 2, 4, qint64(WordTable::kHighestKey)}
+                                                      << WordTable::kHighestKey << AddOutcome::Added << qint64(3);
+        QTest::newRow("highest taken: key 1 free") << QList<qint64>{2, 3, qint64(WordTable::kHighestKey)}
+                                                   << WordTable::kHighestKey << AddOutcome::Added << qint64(1);
+        QTest::newRow("every key taken") << QList<qint64>{1, 2, 3, 4, 5} << qint32(5) << AddOutcome::NoFreeKey
+                                         << qint64(0);
+        QTest::newRow("keys above the ceiling left aside")
+            << QList<qint64>{1, 2, 3, 4, 5, 7} << qint32(5) << AddOutcome::NoFreeKey << qint64(0);
+        QTest::newRow("one free below a small ceiling")
+            << QList<qint64>{1, 2, 4, 5} << qint32(5) << AddOutcome::Added << qint64(3);
+    }
+
+    void keysBelowTheCeiling()
+    {
+        QFETCH(QList<qint64>, keys);
+        QFETCH(qint32, ceiling);
+        QFETCH(AddOutcome, outcome);
+        QFETCH(qint64, newKey);
+        db_->Exec(QStringLiteral("DELETE FROM tblMots"));
+        for (const qint64 key : keys)
+            db_->Exec(QStringLiteral("INSERT INTO tblMots (ID, Mot, IDType) VALUES (%1, 'Mot%1', 1)").arg(key));
+        WordTable::SetKeyCeiling(ceiling);
+        const AddResult result = AddWord(QStringLiteral("loup"), Nom);
+        WordTable::SetKeyCeiling(WordTable::kHighestKey);
+        QCOMPARE(result.outcome, outcome);
+        const auto rows = db_->Rows();
+        QCOMPARE(int(rows.size()), int(keys.size()) + (newKey ? 1 : 0));
+        for (const StoredRow& row : rows) {
+            if (row.mot == QLatin1String("Loup"))
+                QCOMPARE(row.id, newKey);
+        }
+    }
+
     void statusTexts()
     {
         QCOMPARE(StatusText({AddOutcome::Added, QStringLiteral("Chat")}), QStringLiteral("\"Chat\" a été ajouté"));
