@@ -40,16 +40,31 @@ bool ReadListLines(const QString& path, const std::function<QString(const QStrin
     return true;
 }
 
+qint16 TypeNamed(const QString& text)
+{
+    const QString name = text.trimmed().toLower();
+    if (name == QLatin1String("1") || name == QLatin1String("nom") || name == QLatin1String("noms"))
+        return Nom;
+    if (name == QLatin1String("2") || name == QLatin1String("adjectif") || name == QLatin1String("adjectifs"))
+        return Adjectif;
+    if (name == QLatin1String("3") || name == QLatin1String("verbe") || name == QLatin1String("verbes"))
+        return Verbe;
+    return 0;
+}
+
 ListLine ParseListLine(const QString& line, ListedWord& word)
 {
     if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
         return ListLine::Blank;
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-    bool ok = false;
-    const int type = tab > 0 ? line.left(tab).toInt(&ok) : 0;
-    if (!ok || type < 1 || type > 3 || line.mid(tab + 1).isEmpty())
+    const qint16 type = tab > 0 ? TypeNamed(line.left(tab)) : qint16(0);
+    const QString rest = line.mid(tab + 1);
+    if (type == 0 || rest.isEmpty())
         return ListLine::Malformed;
-    word = {static_cast<qint16>(type), line.mid(tab + 1)};
+    // A word holds no tab: what follows a second one is a field no list has.
+    if (rest.contains(QLatin1Char('\t')))
+        return ListLine::ExtraField;
+    word = {type, rest};
     return ListLine::Word;
 }
 

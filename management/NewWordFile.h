@@ -20,9 +20,15 @@ struct ListedWord {
 // there, with the line's place in the error.
 bool ReadListLines(const QString& path, const std::function<QString(const QString& line)>& take, QString* error);
 
-// One line of a word list: "<type 1-3><TAB><word>"; a blank line or one
-// starting with '#' holds no word.
-enum class ListLine { Blank, Word, Malformed };
+// The type named by a user, in a list file or on a command line alike: 1,
+// 2, 3, or its name (nom, adjectif, verbe, in any case, or their plural);
+// 0 for none of them.
+qint16 TypeNamed(const QString& text);
+
+// One line of a word list: "<type><TAB><word>", the type as TypeNamed
+// reads it; a blank line or one starting with '#' holds no word. A line
+// with a second tab has a field too many (ExtraField).
+enum class ListLine { Blank, Word, Malformed, ExtraField };
 ListLine ParseListLine(const QString& line, ListedWord& word);
 
 // Reads "<type><TAB><word>" lines; '#' starts a comment line.

@@ -44,9 +44,14 @@ QString ReadListFile(const QString& source, QTextStream& in, ListFile& list)
             word.word = NormaliseWord(WordText(word.word, &changed));
             list.cleaned += changed ? 1 : 0;
         }
+        if (kind == ListLine::ExtraField)
+            return Punctuated(QStringLiteral("%1, ligne %2 : une tabulation de trop ; une ligne tient un type, une "
+                                             "tabulation, puis un mot, qui ne contient pas de tabulation."))
+                .arg(named)
+                .arg(lineNumber);
         if (kind == ListLine::Malformed || word.word.isEmpty())
-            return Punctuated(QStringLiteral("%1, ligne %2 : attendu un type (1 nom, 2 adjectif, 3 verbe), une "
-                                             "tabulation, puis un mot."))
+            return Punctuated(QStringLiteral("%1, ligne %2 : attendu un type (1 ou nom, 2 ou adjectif, 3 ou "
+                                             "verbe), une tabulation, puis un mot."))
                 .arg(named)
                 .arg(lineNumber);
         const QString key = QString::number(word.type) + QLatin1Char('\t') + word.word;

@@ -64,6 +64,22 @@ QString Text(sqlite3_stmt* stmt, int column)
                              sqlite3_column_bytes(stmt, column));
 }
 
+// A fault of the file being written: no room, or no right to write.
+bool WritingFault(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return true;
+    default:
+        break;
+    }
+    return rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_FSYNC || rc == SQLITE_IOERR_TRUNCATE
+        || rc == SQLITE_IOERR_DIR_FSYNC;
+}
+
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // A word and its type, as the word entry would store the word.
@@ -127,14 +143,18 @@ bool ReadStoredWords(const QString& path, qint16 type, std::vector<ListedWord>& 
     return true;
 }
 
-bool CopyWordFile(const QString& source, const QString& target, QString* error)
+bool CopyWordFile(const QString& source, const QString& target, QString* error, bool* written)
 {
+    if (written)
+        *written = true;
     const Database from = Open(source, false, error);
     if (!from)
         return false;
     sqlite3* to = nullptr;
     if (sqlite3_open_v2(target.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
+        if (written)
+            *written = false;
         Failed(to, error);
         sqlite3_close(to);
         return false;
@@ -145,8 +165,11 @@ bool CopyWordFile(const QString& source, const QString& target, QString* error)
         return Failed(to, error);
     const int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        if (written)
+            *written = !WritingFault(rc);
         return Failed(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? from.get() : to, error);
+    }
     return true;
 }
 
@@ -166,6 +189,12 @@ bool AddStoredWords(const QString& path, const std::vector<ListedWord>& words, W
                 || sqlite3_bind_text(insert.get(), 1, text.constData(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK
                 || sqlite3_step(insert.get()) != SQLITE_DONE)
                 return false;
+            // The word is not stored (the keys say so): only the want of a
+            // free key leaves it out.
+            if (sqlite3_changes(db) == 0) {
+                change.noKeyFor = word.word;
+                return false;
+            }
             stored.insert(key, {sqlite3_last_insert_rowid(db)});
             ++change.changed;
         }

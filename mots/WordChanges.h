@@ -16,12 +16,14 @@
 bool ReadStoredWords(const QString& path, qint16 type, std::vector<ListedWord>& words, QString* error);
 
 // A whole copy of the word file `source` as the new file `target`, every
-// table and index as they are.
-bool CopyWordFile(const QString& source, const QString& target, QString* error);
+// table and index as they are. On failure, `written` says whether the
+// fault was in writing the copy (a full disk) rather than in reading.
+bool CopyWordFile(const QString& source, const QString& target, QString* error, bool* written = nullptr);
 
 struct WordChange {
     int changed = 0;    // words added, or words taken out
     int unchanged = 0;  // words already there (adding), or not there (taking out)
+    QString noKeyFor;   // adding: the word for which no key was free (nothing is then added)
 };
 
 // Adds each word with its type, unless the file holds it already (the same

@@ -34,6 +34,78 @@ using FrenchText::Punctuated;
 
 const QString kTool = QStringLiteral("tamberlune-mots");
 
+// How many of the old lists the tool keeps beside the word file.
+constexpr int kKeptBackups = 3;
+
+// The file a name leads to: itself, or the end of its symbolic links (the
+// file they name even when it is not there yet).
+QString FileNamedBy(const QString& path)
+{
+    const QFileInfo named(path);
+    if (!named.isSymLink())
+        return path;
+    const QString canonical = named.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    QString target = named.symLinkTarget();
+    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
+// The numbers of the kept lists "<file>.sauvegarde-<n>" beside the file.
+QList<qint64> BackupNumbers(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QStringLiteral(".sauvegarde-");
+    QList<qint64> numbers;
+    const QStringList names =
+        QDir(info.path()).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString& name : names) {
+        bool ok = false;
+        const QString digits = name.mid(prefix.size());
+        const qint64 n = digits.toLongLong(&ok);
+        if (ok && n > 0 && digits == QString::number(n))
+            numbers << n;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Takes away all but the `kept` newest lists kept beside the file; their
+// names, as shown.
+QStringList DropOlderBackups(const QString& path, int kept)
+{
+    const QList<qint64> numbers = BackupNumbers(path);
+    QStringList dropped;
+    for (qsizetype i = 0; i + kept < numbers.size(); ++i) {
+        const QString name = path + QStringLiteral(".sauvegarde-%1").arg(numbers[i]);
+        if (Platform::RemoveName(name))
+            dropped << QDir::toNativeSeparators(name);
+    }
+    return dropped;
+}
+
+// A run killed while it built a new list left that file, and perhaps its
+// journal, under a hidden temporary name beside the word file (one more
+// dot for a list converted from an Access file). Every command takes them
+// away, but only while it may claim the word file for itself: then no
+// other run and no program is making one.
+void RemoveUnfinishedLists(const QString& path)
+{
+    WordFileLock::ExclusiveClaim claim;
+    if (claim.Take(path) != WordFileLock::Claim::Claimed)
+        return;
+    const QFileInfo info(FileNamedBy(path));
+    QDir folder(info.path());
+    const QString hidden = QLatin1Char('.') + info.fileName() + QStringLiteral(".*.tmp");
+    const QStringList left =
+        folder.entryList({hidden, hidden + QLatin1Char('*'), QLatin1Char('.') + hidden + QLatin1Char('*')},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : left)
+        folder.remove(name);
+}
+
 // A text of the program's boxes, with the line breaks of a terminal, and
 // its names as they are typed.
 QString Lines(const QString& text)
@@ -51,10 +123,10 @@ QString Usage()
                        "  lister [TYPE]       affiche les mots, d'un type (1 ou nom, 2 ou adjectif, 3 ou\n"
                        "                      verbe) ou de tous, une ligne par mot (type, tabulation, mot)\n"
                        "  restaurer           remet la liste de départ ; l'ancienne liste est gardée\n"
-                       "                      dans BD.mdb.sauvegarde-N\n"
+                       "                      dans BD.mdb.sauvegarde-N (les trois dernières le restent)\n"
                        "  remplacer FICHIER   remplace la liste par celle du fichier texte (une ligne\n"
-                       "                      par mot : type, tabulation, mot ; type 1 nom, 2 adjectif,\n"
-                       "                      3 verbe) ; l'ancienne liste est gardée de même\n"
+                       "                      par mot : type, tabulation, mot ; type 1 ou nom, 2 ou\n"
+                       "                      adjectif, 3 ou verbe) ; l'ancienne liste est gardée de même\n"
                        "  ajouter FICHIER     ajoute les mots du fichier texte qui n'y sont pas encore ;\n"
                        "                      l'ancienne liste est gardée de même\n"
                        "  supprimer TYPE MOT… retire ces mots de ce type ; l'ancienne liste est gardée\n"
@@ -65,24 +137,77 @@ QString Usage()
                        "                      qui n'est que lu ; l'ancienne liste est gardée de même\n"
                        "\n"
                        "Options :\n"
-                       "  --aide, --help, -h  affiche cette aide\n"
+                       "  --aide, --help, -h  affiche cette aide ; après une commande, l'aide de celle-ci\n"
                        "  --version           affiche la version de l'outil\n"
                        "\n"
                        "« - » comme FICHIER désigne l'entrée ou la sortie standard.\n"
                        "Tamberlune doit être fermé, sauf pour « chemin », « lister » et « exporter ».\n"));
 }
 
-// The type named by a user: 1, 2, 3, or its name; 0 for none of them.
-qint16 TypeNamed(const QString& text)
+bool HelpOption(const QString& argument)
 {
-    const QString name = text.trimmed().toLower();
-    if (name == QLatin1String("1") || name == QLatin1String("nom") || name == QLatin1String("noms"))
-        return Nom;
-    if (name == QLatin1String("2") || name == QLatin1String("adjectif") || name == QLatin1String("adjectifs"))
-        return Adjectif;
-    if (name == QLatin1String("3") || name == QLatin1String("verbe") || name == QLatin1String("verbes"))
-        return Verbe;
-    return 0;
+    return argument == QLatin1String("--aide") || argument == QLatin1String("--help")
+        || argument == QLatin1String("-h");
+}
+
+// Each command, with what it is given (none, an optional type, one file,
+// or, for supprimer, a type and words or one file) and its own help.
+struct Command {
+    const char* name;
+    int least, most;  // how many arguments; -1: no limit
+    const char* missing;
+    const char* help;
+};
+
+const Command kCommands[] = {
+    {"chemin", 0, 0, "", "chemin\n\nAffiche le chemin du fichier des mots, celui que Tamberlune ouvrirait.\n"},
+    {"lister", 0, 1, "",
+     "lister [TYPE]\n\nAffiche les mots, une ligne par mot : le type, une tabulation, puis le mot, par type\n"
+     "puis dans l'ordre alphabétique. Avec TYPE (1 ou nom, 2 ou adjectif, 3 ou verbe), les mots\n"
+     "de ce type seulement. Marche aussi quand Tamberlune est ouvert.\n"},
+    {"restaurer", 0, 0, "",
+     "restaurer\n\nRemet la liste de départ. L'ancienne liste est gardée dans BD.mdb.sauvegarde-N ;\n"
+     "les trois dernières sauvegardes sont gardées.\n"},
+    {"remplacer", 1, 1, "il manque le nom du fichier texte à lire (« - » pour l'entrée standard).",
+     "remplacer FICHIER\n\nRemplace la liste par celle du fichier texte en UTF-8 (« - » : l'entrée standard),\n"
+     "une ligne par mot : le type (1 ou nom, 2 ou adjectif, 3 ou verbe), une tabulation, puis\n"
+     "le mot, sans autre tabulation. Les lignes vides et celles qui commencent par # sont\n"
+     "ignorées. Au moindre défaut du fichier, rien n'est changé. L'ancienne liste est gardée\n"
+     "dans BD.mdb.sauvegarde-N ; les trois dernières sauvegardes sont gardées.\n"},
+    {"ajouter", 1, 1, "il manque le nom du fichier texte à lire (« - » pour l'entrée standard).",
+     "ajouter FICHIER\n\nAjoute les mots du fichier texte (du format de « remplacer ») qui n'y sont pas\n"
+     "encore. L'ancienne liste est gardée dans BD.mdb.sauvegarde-N ; les trois dernières\n"
+     "sauvegardes sont gardées.\n"},
+    {"supprimer", 1, -1,
+     "il manque le type et les mots à retirer (par exemple : supprimer nom Chat), ou le nom "
+     "d'un fichier texte.",
+     "supprimer TYPE MOT…\n        ou : tamberlune-mots supprimer FICHIER\n\nRetire ces mots de ce type (1 ou nom, 2 "
+     "ou adjectif, 3 ou "
+     "verbe), ou les mots\ndu fichier texte (du format de « remplacer »). L'ancienne liste est gardée dans\n"
+     "BD.mdb.sauvegarde-N ; les trois dernières sauvegardes sont gardées.\n"},
+    {"exporter", 1, 1, "il manque le nom du fichier texte à écrire (« - » pour la sortie standard).",
+     "exporter FICHIER\n\nÉcrit la liste dans un fichier texte (« - » : la sortie standard), du format que\n"
+     "« remplacer » relit. Un fichier de mots n'est jamais remplacé. Marche aussi quand\n"
+     "Tamberlune est ouvert.\n"},
+    {"convertir", 1, 1, "il manque le nom du fichier Access à lire.",
+     "convertir FICHIER\n\nRemplace la liste par les mots de la table tblMots d'un fichier Access (.mdb),\n"
+     "qui n'est que lu. L'ancienne liste est gardée dans BD.mdb.sauvegarde-N ; les trois\n"
+     "dernières sauvegardes sont gardées.\n"},
+};
+
+const Command* CommandNamed(const QString& name)
+{
+    for (const Command& candidate : kCommands) {
+        if (name == QLatin1String(candidate.name))
+            return &candidate;
+    }
+    return nullptr;
+}
+
+// Whether the arguments ask for a command's help: "COMMANDE --aide".
+bool CommandHelpAsked(const QStringList& arguments)
+{
+    return arguments.size() == 2 && CommandNamed(arguments.first()) && HelpOption(arguments.last());
 }
 
 struct Tool {
@@ -104,6 +229,16 @@ struct Tool {
     int Damaged(const QString& fault)
     {
         return Fail(ExitBadWordFile, fault + ADODB::RestoreAdvice() + QLatin1Char('.'));
+    }
+
+    // The new list could not be written beside the old one, for `reason`
+    // (a full disk, a folder that cannot be written).
+    int NotWritten(const QString& reason)
+    {
+        return Fail(ExitCannotWrite,
+                    Punctuated(QStringLiteral("impossible d'écrire la nouvelle liste dans le dossier %1 : %2. Rien "
+                                              "n'a été changé."))
+                        .arg(QDir::toNativeSeparators(QFileInfo(FileNamedBy(location.path)).path()), reason));
     }
 
     // The list could not be read, for the engine's `reason`.
@@ -178,48 +313,33 @@ struct Tool {
         return ExitDone;
     }
 
-    // A run killed while it built a new list left that file, and perhaps
-    // its journal, under a hidden temporary name beside the word file (one
-    // more dot for a list converted from an Access file). Under this run's
-    // claim on the word file, no other run and no program is making one.
-    void RemoveUnfinishedLists()
-    {
-        const QFileInfo info(location.path);
-        QDir folder(info.path());
-        const QString hidden = QLatin1Char('.') + info.fileName() + QStringLiteral(".*.tmp");
-        const QStringList left =
-            folder.entryList({hidden, hidden + QLatin1Char('*'), QLatin1Char('.') + hidden + QLatin1Char('*')},
-                             QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : left)
-            folder.remove(name);
-    }
-
     // Makes the new word file at `built`: ExitDone, with what was put in
     // `done`, or the refusal. A build that finds nothing to change says so
     // in `changed`: the old list then stays as it is, and none is kept.
     using Build = std::function<int(const QString& built, QString& done, bool& changed)>;
 
     // Puts a new word file, made by `build`, in place of the old one, which
-    // is kept under a numbered name.
+    // is kept under a numbered name. A word file named through a symbolic
+    // link is the file the link leads to: that file is replaced, and the
+    // link stays.
     int PutList(const Build& build)
     {
         WordFileLock::ExclusiveClaim claim;
         bool missing = false;
         if (const int refused = Claim(claim, missing); refused != ExitDone)
             return refused;
-        const QString folder = QFileInfo(location.path).path();
+        const QString real = FileNamedBy(location.path);
+        const QString folder = QFileInfo(real).path();
         if (missing && !QDir().mkpath(folder))
             return Fail(ExitCannotWrite, QStringLiteral("impossible de créer le dossier %1.").arg(folder));
         if (!Platform::FolderWritable(folder))
             return Fail(ExitCannotWrite,
                         Punctuated(QStringLiteral("le dossier %1 n'est pas accessible en écriture : %2. Rien "
                                                   "n'a été changé."))
-                            .arg(folder, SystemErrorText(errno)));
-        if (!missing) {
-            RemoveUnfinishedLists();
+                            .arg(QDir::toNativeSeparators(folder), SystemErrorText(errno)));
+        if (!missing)
             SettleJournal(location.path);
-        }
-        const QString built = TemporaryNameBeside(location.path);
+        const QString built = TemporaryNameBeside(real);
         QString done;
         bool changed = true;
         if (const int refused = build(built, done, changed); refused != ExitDone || !changed) {
@@ -229,11 +349,15 @@ struct Tool {
             out.flush();
             return refused;
         }
+        // The new list keeps the old one's rights, and its owner where this
+        // user may give it.
+        if (!missing)
+            Platform::CopyRights(real, built);
         QString backup;
         QString error;
         if (!missing) {
-            backup = NextBackupName(location.path);
-            if (!KeepUnderSecondName(location.path, backup, &error)) {
+            backup = NextBackupName(real);
+            if (!KeepUnderSecondName(real, backup, &error)) {
                 QFile::remove(built);
                 return Fail(ExitCannotWrite,
                             Punctuated(QStringLiteral("impossible de garder l'ancienne liste : %1. Rien n'a été "
@@ -246,13 +370,20 @@ struct Tool {
         // meanwhile makes the replacement fail, and the old list stays.
         if (!Platform::OpenFilesReplaceable())
             claim.Release();
-        if (!MoveIntoPlace(built, location.path, &error)) {
+        if (!MoveIntoPlace(built, real, &error)) {
             QFile::remove(built);
             return Fail(ExitCannotWrite, error + QStringLiteral(". L'ancienne liste est restée en place."));
         }
         out << done << '\n';
-        if (!backup.isEmpty())
+        if (!backup.isEmpty()) {
             out << QStringLiteral("Ancienne liste gardée dans %1\n").arg(QDir::toNativeSeparators(backup));
+            const QStringList dropped = DropOlderBackups(real, kKeptBackups);
+            if (!dropped.isEmpty())
+                out << Punctuated(QStringLiteral("Sauvegardes plus anciennes retirées (les %1 dernières sont "
+                                                 "gardées) : %2\n"))
+                           .arg(kKeptBackups)
+                           .arg(dropped.join(QStringLiteral(", ")));
+        }
         out.flush();
         return ExitDone;
     }
@@ -263,10 +394,7 @@ struct Tool {
         return PutList([&](const QString& built, QString& done, bool&) {
             QString error;
             if (!CreateWordFile(built, words, &error))
-                return Fail(ExitCannotWrite,
-                            Punctuated(QStringLiteral("impossible d'écrire la nouvelle liste : %1. Rien n'a été "
-                                                      "changé."))
-                                .arg(error));
+                return NotWritten(error);
             done = what.arg(location.shown, Count(qint64(words.size()), QStringLiteral("mot"), QStringLiteral("mots")));
             return int(ExitDone);
         });
@@ -290,14 +418,18 @@ struct Tool {
             return refused;
         return PutList([&](const QString& built, QString& done, bool& changed) {
             QString error;
-            if (!CopyWordFile(location.path, built, &error))
-                return Damaged(Unreadable(error));
+            if (bool written = true; !CopyWordFile(location.path, built, &error, &written))
+                return written ? Damaged(Unreadable(error)) : NotWritten(error);
             WordChange counts;
-            if (!change(built, words, counts, &error))
+            const bool changedWell = change(built, words, counts, &error);
+            if (!changedWell && !counts.noKeyFor.isEmpty())
                 return Fail(ExitCannotWrite,
-                            Punctuated(QStringLiteral("impossible d'écrire la nouvelle liste : %1. Rien n'a été "
-                                                      "changé."))
-                                .arg(error));
+                            Punctuated(QStringLiteral("la liste de %1 n'a plus de numéro libre pour « %2 » (chaque "
+                                                      "mot a le sien, de 1 à %3) : retirez des mots pour en ajouter "
+                                                      "d'autres. Rien n'a été changé."))
+                                .arg(location.shown, counts.noKeyFor, FrenchText::Number(WordTable::kHighestKey)));
+            if (!changedWell)
+                return NotWritten(error);
             changed = counts.changed > 0;
             done = Punctuated(QStringLiteral("Liste de %1 : %2, %3."))
                        .arg(location.shown, changedWhat.Of(counts.changed), unchangedWhat.Of(counts.unchanged));
@@ -465,7 +597,8 @@ struct Tool {
                 || word.word.contains(QLatin1Char('\r')))
                 err << kTool
                     << Punctuated(QStringLiteral(" : le mot « %1 » contient une tabulation ou un saut de ligne ; il "
-                                                 "est écrit tel quel.\n"))
+                                                 "est écrit tel quel, mais sa ligne ne se relira pas comme un "
+                                                 "mot.\n"))
                            .arg(word.word);
             lines += QString::number(word.type) + QLatin1Char('\t') + word.word + QLatin1Char('\n');
         }
@@ -492,13 +625,10 @@ struct Tool {
         return ExitDone;
     }
 
-    // A refusal of the command line, followed by the tool's help.
+    // A refusal of the command line, in one line that leads to the help.
     int Usage(const QString& message)
     {
-        Fail(ExitUsage, message);
-        err << ::Usage();
-        err.flush();
-        return ExitUsage;
+        return Fail(ExitUsage, message + Punctuated(QStringLiteral(" Aide : tamberlune-mots --aide")));
     }
 };
 
@@ -514,7 +644,8 @@ std::vector<ListedWord> BuiltInStarterList()
 
 QString NextBackupName(const QString& path)
 {
-    for (int n = 1;; ++n) {
+    const QList<qint64> numbers = BackupNumbers(path);
+    for (qint64 n = numbers.isEmpty() ? 1 : numbers.last() + 1;; ++n) {
         const QString name = path + QStringLiteral(".sauvegarde-%1").arg(n);
         if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
             return name;
@@ -524,8 +655,7 @@ QString NextBackupName(const QString& path)
 bool ToolHelpAsked(const QStringList& arguments)
 {
     const QString command = arguments.value(0);
-    return command == QLatin1String("--aide") || command == QLatin1String("--help") || command == QLatin1String("-h")
-        || command == QLatin1String("--version");
+    return HelpOption(command) || command == QLatin1String("--version") || CommandHelpAsked(arguments);
 }
 
 int RunWordListTool(const QStringList& arguments, const WordFileLocation& location, QTextStream& in, QTextStream& out,
@@ -534,8 +664,14 @@ int RunWordListTool(const QStringList& arguments, const WordFileLocation& locati
     Tool tool{location, in, out, err, askSecret};
     const QString command = arguments.value(0);
     const QStringList rest = arguments.mid(1);
-    if (command == QLatin1String("--aide") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
+    if (HelpOption(command)) {
         out << Usage();
+        out.flush();
+        return ExitDone;
+    }
+    if (CommandHelpAsked(arguments)) {
+        out << Punctuated(QStringLiteral("Utilisation : tamberlune-mots ")
+                          + QString::fromUtf8(CommandNamed(command)->help));
         out.flush();
         return ExitDone;
     }
@@ -548,30 +684,7 @@ int RunWordListTool(const QStringList& arguments, const WordFileLocation& locati
     if (command.isEmpty())
         return tool.Usage(QStringLiteral("une commande est attendue."));
 
-    // Each command, with what it is given: none, an optional type, one
-    // file, or (supprimer) a type and words or one file.
-    struct Command {
-        const char* name;
-        int least, most;  // how many arguments; -1: no limit
-        const char* missing;
-    };
-    static const Command commands[] = {
-        {"chemin", 0, 0, ""},
-        {"lister", 0, 1, ""},
-        {"restaurer", 0, 0, ""},
-        {"remplacer", 1, 1, "il manque le nom du fichier texte à lire (« - » pour l'entrée standard)."},
-        {"ajouter", 1, 1, "il manque le nom du fichier texte à lire (« - » pour l'entrée standard)."},
-        {"supprimer", 1, -1,
-         "il manque le type et les mots à retirer (par exemple : supprimer nom Chat), ou le nom "
-         "d'un fichier texte."},
-        {"exporter", 1, 1, "il manque le nom du fichier texte à écrire (« - » pour la sortie standard)."},
-        {"convertir", 1, 1, "il manque le nom du fichier Access à lire."},
-    };
-    const Command* found = nullptr;
-    for (const Command& candidate : commands) {
-        if (command == QLatin1String(candidate.name))
-            found = &candidate;
-    }
+    const Command* found = CommandNamed(command);
     if (!found)
         return tool.Usage(Punctuated(QStringLiteral("commande inconnue : %1.")).arg(command));
     if (rest.size() < found->least)
@@ -579,6 +692,10 @@ int RunWordListTool(const QStringList& arguments, const WordFileLocation& locati
     if (found->most >= 0 && rest.size() > found->most)
         return tool.Usage(Punctuated(QStringLiteral("%1 : en trop : %2."))
                               .arg(command, rest.mid(found->most).join(QLatin1Char(' '))));
+
+    // Whatever the command, what a killed run left half made goes first.
+    if (!location.path.isEmpty())
+        RemoveUnfinishedLists(location.path);
 
     if (command == QLatin1String("chemin")) {
         // As the program: no file without a folder of the user's own.

@@ -39,5 +39,6 @@ bool ToolHelpAsked(const QStringList& arguments);
 // The starter list of words, as built into the tool.
 std::vector<struct ListedWord> BuiltInStarterList();
 
-// The first free name "<file>.sauvegarde-<n>" beside the file.
+// The name "<file>.sauvegarde-<n>" beside the file after the newest kept
+// one (n one more than the highest there).
 QString NextBackupName(const QString& path);

@@ -191,8 +191,9 @@ bool OpenFilesReplaceable();
 // Removes the name `path` (not a folder).
 bool RemoveName(const QString& path);
 
-// Gives `to` the access rights of `from` (where the system has such
-// rights; else does nothing and succeeds).
+// Gives `to` the access rights of `from`, and its owner and group where
+// this user may (where the system has such rights; else does nothing and
+// succeeds). Fails only when the rights could not be given.
 bool CopyRights(const QString& from, const QString& to);
 
 }  // namespace Platform

@@ -249,6 +249,11 @@ bool CopyRights(const QString& from, const QString& to)
     struct stat st {};
     if (::stat(Name(from).constData(), &st) != 0)
         return false;
+    // The owner and group where this user may give them (the superuser any,
+    // others only a group of their own); the rights after, as a change of
+    // owner clears some of them.
+    if (::chown(Name(to).constData(), st.st_uid, st.st_gid) != 0)
+        (void)!::chown(Name(to).constData(), static_cast<uid_t>(-1), st.st_gid);
     return ::chmod(Name(to).constData(), st.st_mode & 07777) == 0;
 }
 

@@ -6,6 +6,7 @@
 #include "WordCharacters.h"
 #include "WordFileLock.h"
 #include "WordListTool.h"
+#include "WordTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -336,6 +337,22 @@ private slots:
         QTest::newRow("ajouter: a line of the list wrong") << QStringList{"ajouter", "@list"} << "1\tOurs\nOurs\n"
                                                            << "" << int(ExitBadList) << "ligne 2\u00A0: attendu un type"
                                                            << QStringList{} << QStringList{"1\tOurs"} << 15;
+        QTest::newRow("ajouter: types written as on the command line")
+            << QStringList{"ajouter", "@list"} << "nom\tOurs\nVerbes\tCourt\n2\tSombre\n"
+            << "" << 0 << "3\u00A0mots ajoutés" << QStringList{"1\tOurs", "3\tCourt", "2\tSombre"} << QStringList{}
+            << 18;
+        QTest::newRow("ajouter: a line with a third field")
+            << QStringList{"ajouter", "@list"} << "1\tLoup\n1\tOurs\tExtra\n"
+            << "" << int(ExitBadList) << "ligne 2\u00A0: une tabulation de trop" << QStringList{}
+            << QStringList{"1\tLoup", "1\tOurs", "1\tOurs\tExtra"} << 15;
+        QTest::newRow("ajouter: a line ending in a tab")
+            << QStringList{"ajouter", "@list"} << "1\tOurs\t\n"
+            << "" << int(ExitBadList) << "ligne 1\u00A0: une tabulation de trop" << QStringList{} << QStringList{}
+            << 15;
+        QTest::newRow("remplacer: a line with a third field")
+            << QStringList{"remplacer", "@list"} << "1\tChat\tExtra\n"
+            << "" << int(ExitBadList) << "ligne 1\u00A0: une tabulation de trop" << QStringList{"1\tChat"}
+            << QStringList{} << 15;
         QTest::newRow("ajouter while open")
             << QStringList{"ajouter", "@list"} << "1\tOurs\n"
             << "open" << int(ExitInUse) << "ouvert par Tamberlune" << QStringList{} << QStringList{"1\tOurs"} << 15;
@@ -524,6 +541,223 @@ private slots:
                               QStringLiteral("BD.mdb.sauvegarde-1")}));
     }
 
+    // Every command takes away what a killed run left half made, unless
+    // the word file is in use: that run may still be making it.
+    void unfinishedListsRemovedByEveryCommand_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("lister") << QStringList{"lister"} << false;
+        QTest::newRow("exporter") << QStringList{"exporter", "-"} << false;
+        QTest::newRow("chemin") << QStringList{"chemin"} << false;
+        QTest::newRow("supprimer") << QStringList{"supprimer", "nom", "Chat"} << false;
+        QTest::newRow("a refused command") << QStringList{"supprimer", "animal", "Chat"} << false;
+        QTest::newRow("lister while open") << QStringList{"lister"} << true;
+    }
+
+    void unfinishedListsRemovedByEveryCommand()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, open);
+        const QString folder = QFileInfo(location_.path).path();
+        const QString left = folder + QStringLiteral("/.BD.mdb.0badcafe.tmp");
+        Write(left, QByteArray("SQLite format 3\0", 16) + QByteArray(5000, 'x'));
+        Write(left + QStringLiteral("-journal"), QByteArray(512, 'j'));
+        if (open)
+            QCOMPARE(WordFileLock::HoldWhileRunning(location_.path, 0), WordFileLock::Mark::Held);
+        Tool(location_, arguments);
+        QCOMPARE(QFileInfo::exists(left), open);
+        QCOMPARE(QFileInfo::exists(left + QStringLiteral("-journal")), open);
+        if (open)
+            QVERIFY(QFile::remove(location_.path));  // the mark stays for the life of the process
+    }
+
+    // Only the three newest old lists stay, and the tool says which one it
+    // wrote and which ones it took away.
+    void threeBackupsAtMost()
+    {
+        for (int n = 1; n <= 5; ++n) {
+            const Run run = Tool(location_, {QStringLiteral("restaurer")});
+            QCOMPARE(run.code, int(ExitDone));
+            QVERIFY2(run.out.contains(
+                         QStringLiteral("Ancienne liste gardée dans %1.sauvegarde-%2\n").arg(location_.path).arg(n)),
+                     qPrintable(run.out));
+            QCOMPARE(run.out.contains(QStringLiteral("retirées")), n > 3);
+            if (n == 5)
+                QVERIFY2(run.out.contains(location_.path + QStringLiteral(".sauvegarde-2\n")), qPrintable(run.out));
+        }
+        QCOMPARE(Entries(),
+                 (QStringList{"BD.mdb", "BD.mdb.sauvegarde-3", "BD.mdb.sauvegarde-4", "BD.mdb.sauvegarde-5"}));
+        // Numbers go on after the newest, whatever other names are there.
+        Write(location_.path + QStringLiteral(".sauvegarde-x"), "autre\n");
+        QVERIFY(QFile::remove(location_.path + QStringLiteral(".sauvegarde-4")));
+        QCOMPARE(Tool(location_, {QStringLiteral("restaurer")}).code, int(ExitDone));
+        QCOMPARE(Entries(),
+                 (QStringList{"BD.mdb", "BD.mdb.sauvegarde-3", "BD.mdb.sauvegarde-5", "BD.mdb.sauvegarde-6",
+                              "BD.mdb.sauvegarde-x"}));
+    }
+
+    // A replaced list keeps the old one's rights and owner, whichever
+    // command replaced it.
+    void rightsAndOwnerKept_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("ajouter") << QStringList{"ajouter", "@list"};
+        QTest::newRow("supprimer") << QStringList{"supprimer", "nom", "Chat"};
+        QTest::newRow("remplacer") << QStringList{"remplacer", "@list"};
+        QTest::newRow("restaurer") << QStringList{"restaurer"};
+    }
+
+    void rightsAndOwnerKept()
+    {
+        QFETCH(QStringList, arguments);
+        const QString list = dir_.filePath(QStringLiteral("liste.txt"));
+        Write(list, "1\tOurs\n");
+        arguments.replaceInStrings(QStringLiteral("@list"), list);
+        QVERIFY(::chmod(location_.path.toUtf8().constData(), 0600) == 0);
+        const bool chowned = Root() && ::chown(location_.path.toUtf8().constData(), 4321, 4322) == 0;
+        const Run run = Tool(location_, arguments);
+        QCOMPARE(run.code, int(ExitDone));
+        struct stat st {};
+        QVERIFY(::stat(location_.path.toUtf8().constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        if (chowned) {
+            QCOMPARE(st.st_uid, uid_t(4321));
+            QCOMPARE(st.st_gid, gid_t(4322));
+        }
+    }
+
+    // A word file named through a symbolic link: the file it names takes
+    // the change, its old list is kept beside it, and the link stays.
+    void symbolicLinkKept()
+    {
+        const QString realFolder = dir_.filePath(QStringLiteral("ailleurs"));
+        QVERIFY(QDir().mkpath(realFolder));
+        const QString real = realFolder + QStringLiteral("/mots.db");
+        QFile::remove(real);
+        QVERIFY(QFile::rename(location_.path, real));
+        QVERIFY(QFile::link(QStringLiteral("../ailleurs/mots.db"), location_.path));
+        const QString list = dir_.filePath(QStringLiteral("liste.txt"));
+        Write(list, "1\tOurs\n");
+        const Run run = Tool(location_, {QStringLiteral("ajouter"), list});
+        QCOMPARE(run.code, int(ExitDone));
+        QVERIFY(QFileInfo(location_.path).isSymLink());
+        QCOMPARE(QFileInfo(location_.path).symLinkTarget(), real);
+        QVERIFY(Words(real).contains(QStringLiteral("1\tOurs")));
+        QVERIFY2(run.out.contains(real + QStringLiteral(".sauvegarde-1")), qPrintable(run.out));
+        QCOMPARE(Content(real + QStringLiteral(".sauvegarde-1")), before_);
+        QCOMPARE(Entries(), QStringList{"BD.mdb"});
+        QDir(realFolder).removeRecursively();
+    }
+
+    // No room for the new list: exit 6, said as such, not as a damaged
+    // file; the old list stays.
+    void fullDisk()
+    {
+        if (!Root())
+            QSKIP("mounting a small file system needs the superuser");
+        const QTemporaryDir mountPoint;
+        const QString place = mountPoint.path();
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=1m"), QStringLiteral("tmpfs"), place})
+            != 0)
+            QSKIP("no tmpfs could be mounted here");
+        struct Unmount {
+            QString place;
+            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {place}); }
+        } unmount{place};
+        WordFileLocation location;
+        location.path = location.shown = place + QStringLiteral("/BD.mdb");
+        QString error;
+        QVERIFY2(CreateWordFile(location.path, NumberedWords(1000, 1000, 1000), &error), qPrintable(error));
+        // Less room beside the file than its copy takes.
+        const qint64 size = QFileInfo(location.path).size();
+        {
+            QFile filler(place + QStringLiteral("/remplissage"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.size() + size < 1024 * 1024 - size / 2 && filler.write(block) == 4096) {
+            }
+        }
+        const QByteArray start = Content(location.path);
+        const QString list = dir_.filePath(QStringLiteral("liste.txt"));
+        Write(list, "1\tOurs\n");
+        const Run run = Tool(location, {QStringLiteral("ajouter"), list});
+        QCOMPARE(run.code, int(ExitCannotWrite));
+        QVERIFY2(run.err.contains(QStringLiteral("impossible d'écrire la nouvelle liste dans le dossier ") + place
+                                  + QStringLiteral("\u00A0: plus de place sur le disque")),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("restaurez")), qPrintable(run.err));
+        QCOMPARE(Content(location.path), start);
+        QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), (QStringList{"BD.mdb", "remplissage"}));
+    }
+
+    // No key free below the highest a word may have: ajouter adds nothing.
+    void noFreeKey()
+    {
+        const QString list = dir_.filePath(QStringLiteral("liste.txt"));
+        Write(list, "1\tOurs\n1\tLoup\n");
+        WordTable::SetKeyCeiling(16);
+        const Run run = Tool(location_, {QStringLiteral("ajouter"), list});
+        WordTable::SetKeyCeiling(WordTable::kHighestKey);
+        QCOMPARE(run.code, int(ExitCannotWrite));
+        QVERIFY2(run.err.contains(QStringLiteral("n'a plus de numéro libre pour «\u00A0Loup\u00A0»")),
+                 qPrintable(run.err));
+        QCOMPARE(Content(location_.path), before_);
+        QCOMPARE(Entries(), QStringList{"BD.mdb"});
+    }
+
+    // A wrong command line is told in one line, which leads to the help;
+    // "COMMANDE --aide" gives that command's own.
+    void usageInOneLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no command") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{"effacer"};
+        QTest::newRow("missing file") << QStringList{"ajouter"};
+        QTest::newRow("too many") << QStringList{"chemin", "x"};
+        QTest::newRow("unknown type") << QStringList{"lister", "animal"};
+    }
+
+    void usageInOneLine()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = Tool(location_, arguments);
+        QCOMPARE(run.code, int(ExitUsage));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(run.err.endsWith(QStringLiteral(" Aide\u00A0: tamberlune-mots --aide\n")), qPrintable(run.err));
+    }
+
+    void commandHelp_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("option");
+        for (const char* command :
+             {"chemin", "lister", "restaurer", "remplacer", "ajouter", "supprimer", "exporter", "convertir"})
+            QTest::addRow("%s", command) << QString::fromLatin1(command) << QStringLiteral("--aide");
+        QTest::newRow("ajouter -h") << "ajouter"
+                                    << "-h";
+        QTest::newRow("lister --help") << "lister"
+                                       << "--help";
+    }
+
+    void commandHelp()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, option);
+        const Run run = Tool(location_, {command, option});
+        QCOMPARE(run.code, int(ExitDone));
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.startsWith(QStringLiteral("Utilisation\u00A0: tamberlune-mots ") + command),
+                 qPrintable(run.out));
+        QVERIFY(!run.out.contains(QStringLiteral("Commandes")));
+        QVERIFY(ToolHelpAsked({command, option}));
+        QCOMPARE(Content(location_.path), before_);
+        QCOMPARE(Entries(), QStringList{"BD.mdb"});
+    }
+
     // What the tool says of the words it wrote: each count agrees with its
     // noun, and groups its thousands with a no-break space.
     void countsAgree_data()
@@ -682,11 +916,10 @@ private slots:
     // script, a word of 100 000 characters.
     void exportThenReplaceGivesTheSameList()
     {
-        const QStringList held{QStringLiteral("\t"),
-                               QStringLiteral("\tdébut"),
-                               QStringLiteral("Fin\t"),
-                               QStringLiteral("Au\tmilieu\t\tdeux"),
-                               QString::fromUtf8("C1\u0080\u0081\u008d\u009f"),
+        // A word that holds a tab (the word box takes one) is written out
+        // as it is, and read back as a line with a field too many: see
+        // exportedTabIsRefusedOnReading.
+        const QStringList held{QString::fromUtf8("C1\u0080\u0081\u008d\u009f"),
                                QString::fromUtf8("Espace\u00a0insécable\u202fet fine"),
                                QStringLiteral("L'été ; \"x\" # pas un commentaire"),
                                QStringLiteral("#dièse"),
@@ -717,6 +950,24 @@ private slots:
         QCOMPARE(after.size(), before.size());
         for (qsizetype i = 0; i < before.size(); ++i)
             QCOMPARE(after.at(i).toUtf8(), before.at(i).toUtf8());
+    }
+
+    // A word holding a tab is written out as it is, with a warning; read
+    // back, its line has a field too many, and is refused by its number.
+    void exportedTabIsRefusedOnReading()
+    {
+        QVERIFY(QFile::remove(location_.path));
+        QString error;
+        QVERIFY2(
+            CreateWordFile(location_.path, {{1, QStringLiteral("Chat")}, {2, QStringLiteral("Au\tmilieu")}}, &error),
+            qPrintable(error));
+        const QString out = dir_.filePath(QStringLiteral("export.txt"));
+        const Run exported = Tool(location_, {QStringLiteral("exporter"), out});
+        QCOMPARE(exported.code, int(ExitDone));
+        QVERIFY2(exported.err.contains(QStringLiteral("tabulation")), qPrintable(exported.err));
+        const Run run = Tool(location_, {QStringLiteral("remplacer"), out});
+        QCOMPARE(run.code, int(ExitBadList));
+        QVERIFY2(run.err.contains(QStringLiteral("ligne 3\u00A0: une tabulation de trop")), qPrintable(run.err));
     }
 
     // The list is written where its name leads: through a link to the file
