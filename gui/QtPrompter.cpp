@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -146,7 +147,12 @@ PasswordAnswer QtPrompter::AskPassword(const QString& prompt, const QString& tit
         field->setObjectName(QStringLiteral("txtMotDePasse"));
         field->setAccessibleName(QStringLiteral("Mot de passe"));
     }
-    box.setMinimumWidth(box.fontMetrics().averageCharWidth() * 50);
+    // Of a fixed size, as a message box is, wide enough for its text to
+    // wrap in a few lines.
+    if (auto* label = box.findChild<QLabel*>())
+        label->setMinimumWidth(box.fontMetrics().averageCharWidth() * 60);
+    if (box.layout())
+        box.layout()->setSizeConstraint(QLayout::SetFixedSize);
     const bool given = box.exec() == QDialog::Accepted;
     if (given)
         password = box.textValue();
