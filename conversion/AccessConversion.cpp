@@ -67,8 +67,6 @@ bool ReadWords(const QString& accessPath, ConversionReport& report, const QStrin
     case AccessReadOutcome::MissingColumn:
         report.missingColumn = table.missingColumn;
         return Fail(report, ConversionOutcome::MissingColumn);
-    case AccessReadOutcome::NoReader:
-        return Fail(report, ConversionOutcome::NoReader);
     case AccessReadOutcome::Read:
         break;
     }

@@ -23,7 +23,6 @@ enum class ConversionOutcome {
     UnusableColumn,  // one of the table's four columns is of a kind no word list uses
     NoWords,         // no word of type 1, 2 or 3 to keep: nothing could be drawn
     TooManyWords,    // more words than keys a word may have
-    NoReader,        // this build cannot read Access files
     TargetExists,    // a file is already where the new one would go
     FolderNotWritable,
     DiskFull,

@@ -1,68 +1,37 @@
 #include "AccessWords.h"
 
-#include "AccessHeader.h"
+#include "Catalog.h"
 #include "ChildWork.h"
 #include "CodePageText.h"
+#include "Header.h"
+#include "Pages.h"
+#include "Rows.h"
 
 #include <QDataStream>
 #include <QFile>
 
-// glib must come before the library's header, which includes it inside an
-// extern "C" block.
-#include <glib.h>
-#include <mdbtools.h>
-
 #include <cmath>
-#include <memory>
 
 namespace {
 
 const QString kWordTable = QStringLiteral("tblMots");
 const QString kCatalogTable = QStringLiteral("MSysObjects");
 
-// More rows than any word list holds: a damaged page chain that seems to
-// go on for ever is taken for a damaged file.
-constexpr qint64 kMostRows = 50'000'000;
-
-struct HandleCloser {
-    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
-};
-struct TableFreer {
-    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
-};
-
-// The library chooses its code pages from the environment, and for Access
-// 97 files from the file's header. Jet 4 text is UTF-16 (UCS-2 would lose
-// the characters beyond the Basic Multilingual Plane). Access 97 text comes
-// out of the library byte for byte, each byte as the character of the same
-// number, and is decoded here in the file's own code page, which keeps a
-// byte that the code page leaves undefined apart from every other.
-bool SetTextCodePages(MdbHandle* mdb)
-{
-    const char* stored = mdb->f->jet_version == MDB_VER_JET3 ? "ISO-8859-1" : "UTF-16LE";
-    mdb_iconv_close(mdb);
-    mdb->iconv_in = iconv_open("UTF-8", stored);
-    mdb->iconv_out = iconv_open(stored, "UTF-8");
-    return mdb->iconv_in != reinterpret_cast<iconv_t>(-1) && mdb->iconv_out != reinterpret_cast<iconv_t>(-1);
-}
-
-// Text as the library gives it (UTF-8), made the program's own: Jet 4
-// text as it is, Access 97 text decoded in the file's code page.
-class TextReader {
+// The Access file, read a page at a time.
+class FileSource final : public Jet::PageSource {
 public:
-    TextReader(bool jet3, int codePage) : jet3_(jet3), codePage_(jet3 ? codePage : 0) {}
-    QString operator()(const char* text, int length) const
+    explicit FileSource(const QString& path) : file_(path) { open_ = file_.open(QIODevice::ReadOnly); }
+    bool IsOpen() const { return open_; }
+    std::uint64_t Size() const override { return open_ ? static_cast<std::uint64_t>(file_.size()) : 0; }
+    bool Read(std::uint64_t offset, std::size_t length, unsigned char* out) const override
     {
-        if (length <= 0)
-            return QString();
-        const QString read = QString::fromUtf8(text, length);
-        return jet3_ ? codePage_.Decode(read.toLatin1()) : read;
+        return open_ && file_.seek(static_cast<qint64>(offset))
+            && file_.read(reinterpret_cast<char*>(out), static_cast<qint64>(length)) == static_cast<qint64>(length);
     }
-    int CodePage() const { return jet3_ ? codePage_.CodePage() : 0; }
 
 private:
-    bool jet3_;
-    CodePageText codePage_;
+    mutable QFile file_;
+    bool open_ = false;
 };
 
 bool WholeNumber(const QString& text, qint64& value)
@@ -70,6 +39,15 @@ bool WholeNumber(const QString& text, qint64& value)
     bool ok = false;
     value = text.trimmed().toLongLong(&ok);
     return ok;
+}
+
+// A real number that is whole and fits a key.
+bool WholeReal(double real, qint64& value)
+{
+    if (!std::isfinite(real) || std::floor(real) != real || std::fabs(real) >= 9e18)
+        return false;
+    value = static_cast<qint64>(real);
+    return true;
 }
 
 // A key: a whole number in digits, or in a decimal or exponent form whose
@@ -81,10 +59,7 @@ bool WholeKey(const QString& text, qint64& value)
         return true;
     bool ok = false;
     const double decimal = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(decimal) || std::floor(decimal) != decimal || std::fabs(decimal) >= 9e18)
-        return false;
-    value = static_cast<qint64>(decimal);
-    return true;
+    return ok && WholeReal(decimal, value);
 }
 
 // A yes/no value given as a number (Access stores true as -1) or a word.
@@ -98,12 +73,98 @@ bool Truth(const QString& text)
         || value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
 }
 
-// One bound column: its buffer and the length of the value of the row.
-struct Bound {
-    int number = 0;  // 1-based; 0 when the table has no such column
-    std::vector<char> buffer;
-    int length = 0;
-};
+// A value as text, for a word kept in a column of numbers.
+QString AsText(const Jet::Value& value)
+{
+    switch (value.kind) {
+    case Jet::ValueKind::Boolean:
+        return value.boolean ? QStringLiteral("1") : QStringLiteral("0");
+    case Jet::ValueKind::Integer:
+        return QString::number(value.integer);
+    case Jet::ValueKind::Real:
+        return QString::number(value.real, 'g', 15);
+    case Jet::ValueKind::Decimal:
+    case Jet::ValueKind::Text:
+        return value.text;
+    case Jet::ValueKind::Null:
+    case Jet::ValueKind::Unusable:
+        break;
+    }
+    return QString();
+}
+
+bool Key(const Jet::Value& value, qint64& key)
+{
+    switch (value.kind) {
+    case Jet::ValueKind::Boolean:
+        key = value.boolean ? 1 : 0;
+        return true;
+    case Jet::ValueKind::Integer:
+        key = value.integer;
+        return true;
+    case Jet::ValueKind::Real:
+        return WholeReal(value.real, key);
+    case Jet::ValueKind::Decimal:
+    case Jet::ValueKind::Text:
+        return WholeKey(value.text, key);
+    case Jet::ValueKind::Null:
+    case Jet::ValueKind::Unusable:
+        break;
+    }
+    return false;
+}
+
+bool Type(const Jet::Value& value, qint64& type)
+{
+    if (value.kind == Jet::ValueKind::Decimal || value.kind == Jet::ValueKind::Text)
+        return WholeNumber(value.text, type);
+    return Key(value, type);
+}
+
+bool Available(const Jet::Value& value)
+{
+    switch (value.kind) {
+    case Jet::ValueKind::Boolean:
+        return value.boolean;
+    case Jet::ValueKind::Integer:
+        return value.integer != 0;
+    case Jet::ValueKind::Real:
+        return value.real != 0;
+    case Jet::ValueKind::Decimal:
+    case Jet::ValueKind::Text:
+        return Truth(value.text);
+    case Jet::ValueKind::Null:
+    case Jet::ValueKind::Unusable:
+        break;
+    }
+    return false;
+}
+
+// A kind of column as Access names it.
+QString KindName(unsigned char type)
+{
+    switch (type) {
+    case Jet::kDate:
+        return QStringLiteral("Date/Heure");
+    case Jet::kBinary:
+        return QStringLiteral("Binaire");
+    case Jet::kOle:
+        return QStringLiteral("Objet OLE");
+    case Jet::kGuid:
+        return QStringLiteral("N° de réplication");
+    case 0x11:
+        return QStringLiteral("Pièce jointe");
+    case 0x12:
+        return QStringLiteral("Valeurs multiples");
+    case 0x13:
+        return QStringLiteral("Grand nombre");
+    case 0x14:
+        return QStringLiteral("Date/Heure étendue");
+    default:
+        break;
+    }
+    return QStringLiteral("inconnu (code %1)").arg(type);
+}
 
 AccessWordTable Damaged(const AccessWordTable& read)
 {
@@ -114,102 +175,116 @@ AccessWordTable Damaged(const AccessWordTable& read)
     return result;
 }
 
-AccessWordTable ReadWithLibrary(const QString& path, const QString& password)
+// The reading proper; Jet::Damaged when the file breaks a rule.
+void ReadWords(const Jet::Pages& pages, const Jet::CodePageDecoder& decode, AccessWordTable& result)
 {
-    AccessWordTable result;
-    // The library reads a protected file as any other: the password is
-    // looked at first.
-    if (HasPassword(path) && password.isEmpty()) {
-        result.outcome = AccessReadOutcome::PasswordProtected;
-        return result;
-    }
-    const QByteArray name = QFile::encodeName(path);
-    std::unique_ptr<MdbHandle, HandleCloser> mdb(mdb_open(name.constData(), MDB_NOFLAGS));
-    if (!mdb || !mdb->f || !SetTextCodePages(mdb.get()))
-        return result;
-    const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
-    result.jetVersion = jet3 ? 3 : 4;
-    const TextReader text(jet3, mdb->f->code_page);
-    result.codePage = text.CodePage();
-    mdb_set_boolean_fmt_numbers(mdb.get());
-
-    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
-        return result;
-    MdbCatalogEntry* wordTable = nullptr;
+    const std::vector<Jet::CatalogTable> catalog = Jet::ReadCatalog(pages, decode);
     bool catalogListed = false;
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type != MDB_TABLE)
-            continue;
-        const QString tableName = text(entry->object_name, static_cast<int>(qstrlen(entry->object_name)));
-        if (tableName.compare(kCatalogTable, Qt::CaseInsensitive) == 0)
+    for (const Jet::CatalogTable& table : catalog) {
+        if (table.name.compare(kCatalogTable, Qt::CaseInsensitive) == 0)
             catalogListed = true;
-        if (!mdb_is_user_table(entry))
-            continue;
-        result.tables << tableName;
-        if (!wordTable && tableName.compare(kWordTable, Qt::CaseInsensitive) == 0)
-            wordTable = entry;
+        if (table.user)
+            result.tables << table.name;
     }
-    // Every sound file lists its own catalog among its tables: without it,
-    // the catalog was not read, and the tables found say nothing.
-    if (!catalogListed)
-        return Damaged(result);
+    // Every sound file lists its own catalog among its tables.
+    Jet::Require(catalogListed);
+    const Jet::CatalogTable* wordTable = Jet::FindTable(catalog, kWordTable);
     if (!wordTable) {
         result.outcome = AccessReadOutcome::NoWordTable;
-        return result;
+        return;
     }
-
-    std::unique_ptr<MdbTableDef, TableFreer> table(mdb_read_table(wordTable));
-    if (!table || !mdb_read_columns(table.get()))
-        return Damaged(result);
-    Bound id, mot, idType, disponible;
-    const std::pair<const char*, Bound*> wanted[] = {
-        {"ID", &id}, {"Mot", &mot}, {"IDType", &idType}, {"Disponible", &disponible}};
-    for (unsigned i = 0; i < table->num_cols; ++i) {
-        const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        const QString columnName = text(column->name, static_cast<int>(qstrlen(column->name)));
-        for (const auto& [wantedName, bound] : wanted) {
-            if (bound->number == 0 && columnName.compare(QLatin1String(wantedName), Qt::CaseInsensitive) == 0)
-                bound->number = static_cast<int>(i) + 1;
+    const Jet::TableDefinition table = Jet::ReadDefinition(pages, wordTable->definitionPage, decode);
+    const Jet::Column* id = Jet::FindColumn(table, QStringLiteral("ID"));
+    const Jet::Column* mot = Jet::FindColumn(table, QStringLiteral("Mot"));
+    const Jet::Column* idType = Jet::FindColumn(table, QStringLiteral("IDType"));
+    const Jet::Column* disponible = Jet::FindColumn(table, QStringLiteral("Disponible"));
+    for (const auto& [name, column] : {std::pair{"Mot", mot}, std::pair{"IDType", idType}}) {
+        if (!column) {
+            result.outcome = AccessReadOutcome::MissingColumn;
+            result.missingColumn = QString::fromLatin1(name);
+            return;
         }
     }
-    for (const auto& [columnName, bound] : {wanted[1], wanted[2]}) {
-        if (bound->number == 0) {
-            result.outcome = AccessReadOutcome::MissingColumn;
-            result.missingColumn = QString::fromLatin1(columnName);
+    for (const auto& [name, column] : {std::pair{"ID", id}, std::pair{"Mot", mot}, std::pair{"IDType", idType},
+                                       std::pair{"Disponible", disponible}}) {
+        if (column && !Jet::Decodable(column->type)) {
+            result.outcome = AccessReadOutcome::UnusableColumn;
+            result.missingColumn = QString::fromLatin1(name);
+            result.columnKind = KindName(column->type);
+            return;
+        }
+    }
+    result.hasDisponible = disponible != nullptr;
+
+    std::vector<Jet::Column> wanted{*mot, *idType};
+    if (id)
+        wanted.push_back(*id);
+    if (disponible)
+        wanted.push_back(*disponible);
+    const std::size_t idAt = 2, disponibleAt = id ? 3 : 2;
+    const Jet::RowDecoder decoder(pages, table, wanted, decode);
+    std::vector<Jet::Value> values;
+    result.rows.reserve(table.rowCount);
+    Jet::WalkRows(pages, table, [&](Jet::Bytes bytes) {
+        decoder.Decode(bytes, values);
+        AccessRow row;
+        row.mot = AsText(values[0]);
+        row.hasType = Type(values[1], row.idType);
+        if (id)
+            row.hasId = Key(values[idAt], row.id);
+        if (disponible)
+            row.disponible = Available(values[disponibleAt]);
+        result.rows.push_back(std::move(row));
+    });
+    // The count kept in the table's definition tells whether rows are
+    // missing, or more than there should be.
+    Jet::Require(result.rows.size() == table.rowCount);
+    result.outcome = AccessReadOutcome::Read;
+}
+
+AccessWordTable ReadWithJet(const QString& path, const QString& password)
+{
+    AccessWordTable result;
+    const FileSource source(path);
+    const Jet::Header header = Jet::ReadHeader(source);
+    if (header.format == Jet::Format::NotJet)
+        return result;
+    const bool jet3 = header.Jet3();
+    result.jetVersion = jet3 ? 3 : 4;
+    const CodePageText codePage(jet3 ? header.codePage : 0);
+    result.codePage = jet3 ? codePage.CodePage() : 0;
+    const Jet::CodePageDecoder decode = [&codePage](const QByteArray& bytes) { return codePage.Decode(bytes); };
+
+    // Access asks for the password before it opens the file, and so does
+    // this reader, although the password guards no page.
+    if (header.PasswordSet()) {
+        if (password.isEmpty()) {
+            result.outcome = AccessReadOutcome::PasswordProtected;
+            return result;
+        }
+        const QString kept = jet3
+            ? codePage.Decode(header.password)
+            : QString(reinterpret_cast<const QChar*>(header.password.constData()), header.password.size() / 2);
+        if (kept != password) {
+            result.outcome = AccessReadOutcome::WrongPassword;
             return result;
         }
     }
-    result.hasDisponible = disponible.number != 0;
-
-    for (const auto& entry : wanted) {
-        Bound& bound = *entry.second;
-        if (bound.number == 0)
-            continue;
-        bound.buffer.assign(mdb->bind_size + 1, '\0');
-        if (mdb_bind_column(table.get(), bound.number, bound.buffer.data(), &bound.length) == -1)
-            return Damaged(result);
+    try {
+        const Jet::Pages pages(source, header);
+        ReadWords(pages, decode, result);
+        return result;
+    } catch (const Jet::Damaged&) {
+    } catch (const std::bad_alloc&) {
     }
-
-    mdb_rewind_table(table.get());
-    while (mdb_fetch_row(table.get())) {
-        if (static_cast<qint64>(result.rows.size()) >= kMostRows)
-            return Damaged(result);
-        AccessRow row;
-        if (id.number != 0)
-            row.hasId = id.length > 0 && WholeKey(text(id.buffer.data(), id.length), row.id);
-        row.mot = text(mot.buffer.data(), mot.length);
-        row.hasType = idType.length > 0 && WholeNumber(text(idType.buffer.data(), idType.length), row.idType);
-        if (disponible.number != 0)
-            row.disponible = Truth(text(disponible.buffer.data(), disponible.length));
-        result.rows.push_back(std::move(row));
-    }
-    // A damaged page is skipped by the reader without a word: the count kept
-    // in the table's definition tells that rows are missing.
-    if (result.rows.size() != table->num_rows)
-        return Damaged(result);
-    result.outcome = AccessReadOutcome::Read;
-    return result;
+    // A file of a later Access whose pages are not those of Jet 4, or one
+    // encrypted in a way the key in the header does not undo.
+    AccessWordTable failed = Damaged(result);
+    if (header.format == Jet::Format::Newer)
+        failed.outcome = header.key != 0 ? AccessReadOutcome::Encrypted : AccessReadOutcome::NewerFormat;
+    else if (header.key != 0)
+        failed.outcome = AccessReadOutcome::Encrypted;
+    return failed;
 }
 
 // What the child hands back: the whole result, field by field.
@@ -232,7 +307,8 @@ bool Deserialised(const QByteArray& bytes, AccessWordTable& table)
     quint64 rows = 0;
     in >> outcome >> jetVersion >> codePage >> table.tables >> table.missingColumn >> table.columnKind
         >> table.hasDisponible >> rows;
-    if (in.status() != QDataStream::Ok || outcome < 0 || outcome > static_cast<qint32>(AccessReadOutcome::NoReader))
+    if (in.status() != QDataStream::Ok || outcome < 0
+        || outcome > static_cast<qint32>(AccessReadOutcome::MissingColumn))
         return false;
     table.outcome = static_cast<AccessReadOutcome>(outcome);
     table.jetVersion = jetVersion;
@@ -257,14 +333,12 @@ QByteArray ReadApart(const QByteArray& input)
     QDataStream in(input);
     QString path, password;
     in >> path >> password;
-    return Serialised(ReadWithLibrary(path, password));
+    return Serialised(ReadWithJet(path, password));
 }
 
 [[maybe_unused]] const bool kReadWorkRegistered = RegisterChildWork(kReadWork, ReadApart);
 
 }  // namespace
-
-bool AccessReaderAvailable() { return true; }
 
 AccessWordTable ReadAccessWords(const QString& path, const QString& password)
 {
@@ -290,5 +364,5 @@ AccessWordTable ReadAccessWords(const QString& path, const QString& password)
     case ChildResult::Unavailable:
         break;
     }
-    return ReadWithLibrary(path, password);
+    return ReadWithJet(path, password);
 }

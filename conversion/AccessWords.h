@@ -1,8 +1,7 @@
 #pragma once
-// Reading the word table of an Access (Jet) file, through libmdb. Nothing
-// is written to the file: it is opened for reading only. libmdb cannot be
-// had for Windows: there the reader is left out (NoAccessReader.cpp), and
-// every Access file is told as one that this build cannot read.
+// Reading the word table of an Access (Jet) file, through the program's own
+// reader of Jet files (jet/), on every system. Nothing is written to the
+// file: it is opened for reading only.
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +30,6 @@ enum class AccessReadOutcome {
                         // names it and `columnKind` tells its kind
     NoWordTable,        // no table tblMots; `tables` names the tables found
     MissingColumn,      // tblMots lacks Mot or IDType; `missingColumn` names it
-    NoReader,           // this build has no Access reader
 };
 
 struct AccessWordTable {
@@ -56,6 +54,3 @@ struct AccessWordTable {
 // `password` is the database password the user gave, if any: the file is
 // read only when it matches the one the file keeps.
 AccessWordTable ReadAccessWords(const QString& path, const QString& password = QString());
-
-// Whether this build can read Access files at all.
-bool AccessReaderAvailable();

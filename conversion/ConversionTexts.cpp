@@ -189,17 +189,6 @@ QString ConversionProblem(const ConversionReport& report)
         text = theFile + QStringLiteral(" contient plus de mots que Tamberlune ne peut en numéroter (")
             + FrenchText::Number(kHighestKey) + QStringLiteral(").");
         break;
-    case ConversionOutcome::NoReader:
-        text = QStringLiteral("Le fichier ") + Path(QDir::toNativeSeparators(report.accessPath))
-            + QStringLiteral(" est une liste de mots Access, que cette version de Tamberlune pour Windows ne sait "
-                             "pas encore lire.")
-            + kBreak + kBreak
-            + QStringLiteral("Pour en reprendre les mots : copiez ce fichier sur une machine Linux où Tamberlune est "
-                             "installé, lancez « tamberlune-mots convertir ")
-            + FileName(report.accessPath)
-            + QStringLiteral(" », puis recopiez ici, à la place de ce fichier, la liste que « tamberlune-mots chemin » "
-                             "nomme.");
-        break;
     case ConversionOutcome::TargetExists:
         text = QStringLiteral("Le fichier ") + FileName(report.targetPath)
             + QStringLiteral(" existe déjà : il n'a pas été remplacé.");

@@ -4,8 +4,8 @@
 // one byte per character each byte gives exactly one character, so that two
 // words of different bytes never read alike.
 
-#include "AccessHeader.h"
 #include "CodePageText.h"
+#include "Header.h"
 
 #include <QByteArray>
 
@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (decoder.Decode(bytes) != text)
         Fault("decoded differently a second time", bytes, page.number);
 
-    HeaderHasPassword(bytes);
+    Jet::ParseHeader(data, size);
     return 0;
 }

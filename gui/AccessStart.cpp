@@ -74,16 +74,6 @@ AccessStart OfferAccessConversion(const QString& databasePath, QObject* window)
     ClearConversionLock(databasePath);
     if (ADODB::ProbeFile(databasePath) != ADODB::FileKind::Access)
         return AccessStart::NotAccess;
-    if (!AccessReaderAvailable()) {
-        // Nothing to ask: the file stays as it is, and the way to bring its
-        // words over is told.
-        ConversionReport report;
-        report.accessPath = databasePath;
-        report.outcome = ConversionOutcome::NoReader;
-        MsgBox(ConversionFailure(report), vbExclamation, kTitle);
-        EndProgram(1);
-        return AccessStart::Ended;
-    }
     return Offer(
         databasePath, ConversionQuestion(databasePath, KeptAccessName(databasePath)),
         [&databasePath](ConversionReport& report, const QString& password) {

@@ -486,8 +486,7 @@ struct Tool {
                     || report.outcome == ConversionOutcome::UnusableColumn
                     || report.outcome == ConversionOutcome::NoWords || report.outcome == ConversionOutcome::TooManyWords
                     || report.outcome == ConversionOutcome::NoWordTable
-                    || report.outcome == ConversionOutcome::MissingColumn
-                    || report.outcome == ConversionOutcome::NoReader;
+                    || report.outcome == ConversionOutcome::MissingColumn;
                 return Fail(unreadable ? ExitBadAccessFile : ExitCannotWrite,
                             Lines(ConversionProblem(report)) + QStringLiteral("\nRien n'a été changé."));
             }

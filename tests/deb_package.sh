@@ -35,9 +35,11 @@ deb="$work/cpack/tamberlune_1.00_amd64.deb"
 [[ -f "$deb" ]] || fail "no $deb"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for needed in libqt6widgets6 qt6-translations-l10n libsqlite3-0 libmdb3; do
+for needed in libqt6widgets6 qt6-translations-l10n libsqlite3-0; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed"
 done
+# Access files are read by the program's own reader: libmdb is for the tests.
+[[ "$depends" != *libmdb* ]] || fail "Depends names libmdb"
 # A package made from the sanitizers' build is not one to ship: it is built
 # without the hardening (which would hide faults from the sanitizers), so
 # only lintian's errors and warnings count for it.
@@ -57,6 +59,10 @@ echo "lintian ${levels[*]}: clean"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+for program in tamberlune tamberlune-mots; do
+  needed="$(readelf -d "$root/usr/bin/$program")"
+  [[ "$needed" != *libmdb* ]] || fail "$program links libmdb"
+done
 $release && for program in tamberlune tamberlune-mots; do
   # (Read whole first: grep -q would end the pipe before readelf.)
   elf="$(readelf -d -lW -SW --dyn-syms "$root/usr/bin/$program")"

@@ -217,10 +217,10 @@ private slots:
         QTest::newRow("no row") << "access2000_empty_words.mdb" << AccessReadOutcome::Read << 4 << wordsAndNotes
                                 << QString() << true << QStringList();
         QTest::newRow("Access 2000 with a password")
-            << "access2000_password.mdb" << AccessReadOutcome::PasswordProtected << 0 << QStringList() << QString()
+            << "access2000_password.mdb" << AccessReadOutcome::PasswordProtected << 4 << QStringList() << QString()
             << false << QStringList();
         QTest::newRow("Access 97 with a password") << "access97_password.mdb" << AccessReadOutcome::PasswordProtected
-                                                   << 0 << QStringList() << QString() << false << QStringList();
+                                                   << 3 << QStringList() << QString() << false << QStringList();
         QTest::newRow("no word table") << "access2000_no_word_table.mdb" << AccessReadOutcome::NoWordTable << 4
                                        << QStringList{QStringLiteral("Clients")} << QString() << false << QStringList();
         QTest::newRow("Access 97, no word table")
@@ -254,6 +254,41 @@ private slots:
         QCOMPARE(table.hasDisponible, hasDisponible);
         QCOMPARE(Described(table.rows), rows);
         QCOMPARE(BytesOf(AccessFixturePath(fixture)), before);
+    }
+
+    // The password the file keeps opens it, and no other; a file without
+    // one is read whatever is given.
+    void passwords_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<AccessReadOutcome>("outcome");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("Access 2000, right") << "access2000_password.mdb"
+                                            << "secret" << AccessReadOutcome::Read << 11;
+        QTest::newRow("Access 2000, wrong") << "access2000_password.mdb"
+                                            << "Secret" << AccessReadOutcome::WrongPassword << 0;
+        QTest::newRow("Access 2000, longer") << "access2000_password.mdb"
+                                             << "secrets" << AccessReadOutcome::WrongPassword << 0;
+        QTest::newRow("Access 97, right") << "access97_password.mdb"
+                                          << "secret" << AccessReadOutcome::Read << 23;
+        QTest::newRow("Access 97, wrong") << "access97_password.mdb"
+                                          << "secre" << AccessReadOutcome::WrongPassword << 0;
+        QTest::newRow("real Access 2003, right") << "real/mdbreader_V2003_with-password.mdb"
+                                                 << "password" << AccessReadOutcome::NoWordTable << 0;
+        QTest::newRow("no password set") << "access2000_words.mdb"
+                                         << "secret" << AccessReadOutcome::Read << 11;
+    }
+
+    void passwords()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, password);
+        QFETCH(AccessReadOutcome, outcome);
+        QFETCH(int, rows);
+        const AccessWordTable table = ReadAccessWords(AccessFixturePath(fixture), password);
+        QCOMPARE(table.outcome, outcome);
+        QCOMPARE(int(table.rows.size()), rows);
     }
 
     // Access 97 text is read as CP1252 whatever the environment asks of the
@@ -485,6 +520,64 @@ private slots:
             << "access97_words.mdb" << Access97Converted(false) << access97Summary;
         QTest::newRow("Access 97, code page 1250")
             << "access97_cp1250.mdb" << Access97Converted(true) << access97Summary;
+    }
+
+    // Files written by Microsoft Access: each is no word list, its tables
+    // named, or asks for its password; never « abîmé ».
+    void realFiles_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<AccessReadOutcome>("outcome");
+        QTest::addColumn<QStringList>("tables");
+        QTest::newRow("Jet 3, 74 columns")
+            << "real/test2V1997.mdb" << AccessReadOutcome::NoWordTable << QStringList{QStringLiteral("MSP_PROJECTS")};
+        QTest::newRow("Jet 4, moved rows")
+            << "real/overflowTestV2000.mdb" << AccessReadOutcome::NoWordTable << QStringList{QStringLiteral("Table1")};
+        QTest::newRow("Jet 4, compressed text") << "real/testUnicodeCompV2003.mdb" << AccessReadOutcome::NoWordTable
+                                                << QStringList{QStringLiteral("Table")};
+        QTest::newRow("Jet 4, password") << "real/mdbreader_V2003_with-password.mdb"
+                                         << AccessReadOutcome::PasswordProtected << QStringList();
+        QStringList many;
+        for (const char* name : {"Table1", "Table2", "Table3", "Table4", "Table5", "Table6", "Table8", "Table9",
+                                 "Table10", "Table11", "Table12", "Table13", "Table14", "Table15"})
+            many << QString::fromLatin1(name);
+        QTest::newRow("Jet 3, many tables") << "real/testIndexCodesV1997.mdb" << AccessReadOutcome::NoWordTable << many;
+    }
+
+    void realFiles()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(AccessReadOutcome, outcome);
+        QFETCH(QStringList, tables);
+        const AccessWordTable table = ReadAccessWords(AccessFixturePath(fixture));
+        QCOMPARE(table.outcome, outcome);
+        for (const QString& name : tables)
+            QVERIFY2(table.tables.contains(name), qPrintable(name));
+        if (tables.size() == 1)
+            QCOMPARE(table.tables, tables);
+    }
+
+    // The real Access 2000 file with a tblMots added converts to exactly the
+    // rows its .tsv lists.
+    void realWordList()
+    {
+        QFile expected(AccessFixturePath(QStringLiteral("real/real_indexTestV2000_with_words.expected.tsv")));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        QStringList rows;
+        for (const QString& line : QString::fromUtf8(expected.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            rows << line.split(QLatin1Char('\t')).join(QLatin1Char('|'));
+        QCOMPARE(rows.size(), 218);
+
+        const AccessFolder folder;
+        const QString access =
+            folder.Place(QStringLiteral("real/real_indexTestV2000_with_words.mdb"), QStringLiteral("liste.mdb"));
+        const QString target = folder.PathOf(QStringLiteral("BD.mdb"));
+        const QByteArray before = BytesOf(access);
+        ConversionReport report;
+        QVERIFY2(ConvertAccessFile(access, target, report), qPrintable(ConversionFailure(report)));
+        QStringList converted = Described(RowsOf(target));
+        QCOMPARE(converted, rows);
+        QCOMPARE(BytesOf(access), before);
     }
 
     // The word files made by the starter tool from an Access file.

@@ -10,7 +10,8 @@ source "$ROOT/tools/packages.sh"
 PACKAGES=(
   cmake g++ make
   qt6-base-dev qt6-translations-l10n libsqlite3-dev
-  # reading Access word lists (libmdb, found through pkg-config)
+  # for the tests only: libmdb, the reference our reader of Access files
+  # is compared with (found through pkg-config); the program does not link it
   pkg-config mdbtools-dev libmdb3
   fonts-liberation2
   # for the tests: a virtual display, and tools that look at its windows
