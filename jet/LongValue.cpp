@@ -32,7 +32,8 @@ std::vector<unsigned char> LongValueData(const Pages& pages, Bytes field)
     RowPointer at = first;
     // Each piece is a row of its own and holds a part of the value: no
     // chain has more pieces than the file has rows, or the value bytes.
-    const std::uint64_t mostPieces = std::min<std::uint64_t>(static_cast<std::uint64_t>(pages.Count()) * 256, length + 1);
+    const std::uint64_t mostPieces =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(pages.Count()) * 256, length + 1);
     for (std::uint64_t pieces = 0; data.size() < length; ++pieces) {
         Require(pieces < mostPieces && (at.page != 0 || pieces == 0));
         const DataPage page(pages, at.page);

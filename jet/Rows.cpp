@@ -64,8 +64,8 @@ QString DecimalText(Bytes bytes, unsigned scale)
 QString CurrencyText(std::int64_t value)
 {
     const bool negative = value < 0;
-    const std::uint64_t magnitude =
-        negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(value)
+                                             : static_cast<std::uint64_t>(value);
     std::string text = std::to_string(magnitude / 10000);
     std::string fraction = std::to_string(magnitude % 10000);
     fraction.insert(fraction.begin(), 4 - fraction.size(), '0');
@@ -143,10 +143,7 @@ void WalkRows(const Pages& pages, const TableDefinition& table, const std::funct
 
 RowDecoder::RowDecoder(const Pages& pages, const TableDefinition& table, std::vector<Column> wanted,
                        CodePageDecoder decode)
-    : pages_(pages),
-      jet3_(pages.Jet3()),
-      hasVariable_(table.variableColumns > 0),
-      wanted_(std::move(wanted)),
+    : pages_(pages), jet3_(pages.Jet3()), hasVariable_(table.variableColumns > 0), wanted_(std::move(wanted)),
       decode_(std::move(decode))
 {
 }

@@ -71,9 +71,9 @@ TableDefinition ReadDefinition(const Pages& pages, std::uint32_t page, const Cod
         at += jet3 ? 1 : 2;
         const Bytes name = bytes.Mid(at, length);
         at += length;
-        column.name = jet3 ? decode(QByteArray(reinterpret_cast<const char*>(name.Data()),
-                                               static_cast<qsizetype>(name.Size())))
-                           : Utf16(name);
+        column.name = jet3
+            ? decode(QByteArray(reinterpret_cast<const char*>(name.Data()), static_cast<qsizetype>(name.Size())))
+            : Utf16(name);
     }
     return table;
 }

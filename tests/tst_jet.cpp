@@ -140,8 +140,8 @@ private slots:
             << "access2000_password.mdb" << int(Jet::Format::Jet4) << 1252 << QByteArray("s\0e\0c\0r\0e\0t\0", 12);
         QTest::newRow("real, password") << "real/mdbreader_V2003_with-password.mdb" << int(Jet::Format::Jet4) << 1252
                                         << QByteArray("p\0a\0s\0s\0w\0o\0r\0d\0", 16);
-        QTest::newRow("real Access 2000") << "real/overflowTestV2000.mdb" << int(Jet::Format::Jet4) << 1252
-                                          << QByteArray();
+        QTest::newRow("real Access 2000")
+            << "real/overflowTestV2000.mdb" << int(Jet::Format::Jet4) << 1252 << QByteArray();
     }
 
     void header()
@@ -202,11 +202,10 @@ private slots:
             << "real/testUnicodeCompV2003.mdb" << QStringList{QStringLiteral("Table")} << QList<int>{8};
         QTest::newRow("password") << "real/mdbreader_V2003_with-password.mdb" << QStringList{QStringLiteral("Table1")}
                                   << QList<int>{3};
-        QTest::newRow("tblMots added")
-            << "real/real_indexTestV2000_with_words.mdb"
-            << QStringList{QStringLiteral("Table1"), QStringLiteral("Table2"), QStringLiteral("Table3"),
-                           QStringLiteral("tblMots")}
-            << QList<int>{-1, -1, -1, 218};
+        QTest::newRow("tblMots added") << "real/real_indexTestV2000_with_words.mdb"
+                                       << QStringList{QStringLiteral("Table1"), QStringLiteral("Table2"),
+                                                      QStringLiteral("Table3"), QStringLiteral("tblMots")}
+                                       << QList<int>{-1, -1, -1, 218};
     }
 
     void realFiles()
@@ -243,8 +242,7 @@ private slots:
         QVERIFY(read);
         const Table* words = Find(*read, QStringLiteral("tblMots"));
         QVERIFY(words);
-        QCOMPARE(Column(*words, QStringLiteral("ID")),
-                 QString("1 2 3 4 5 6 7 8 9 10 11").split(QLatin1Char(' ')));
+        QCOMPARE(Column(*words, QStringLiteral("ID")), QString("1 2 3 4 5 6 7 8 9 10 11").split(QLatin1Char(' ')));
         QCOMPARE(Column(*words, QStringLiteral("Disponible")),
                  QString("true false true true true true false true true true true").split(QLatin1Char(' ')));
         QCOMPARE(Column(*words, QStringLiteral("Mot")).value(1), QStringLiteral("Éléphant"));
@@ -417,11 +415,11 @@ private slots:
         QTest::newRow("usage map on a definition page") << "access2000_words.mdb" << tdef + 0x37 << u32(24 << 8);
         // The usage map is row 0 of page 25.
         const QByteArray words = Bytes(QStringLiteral("access2000_words.mdb"));
-        const qsizetype map = 25 * 4096 + (static_cast<unsigned char>(words.at(25 * 4096 + 0x0E))
-                                           | (static_cast<unsigned char>(words.at(25 * 4096 + 0x0F)) & 0x1F) << 8);
+        const qsizetype map = 25 * 4096
+            + (static_cast<unsigned char>(words.at(25 * 4096 + 0x0E))
+               | (static_cast<unsigned char>(words.at(25 * 4096 + 0x0F)) & 0x1F) << 8);
         QTest::newRow("usage map of an unknown type") << "access2000_words.mdb" << map << QByteArray("\x07", 1);
-        QTest::newRow("usage map naming a page past the end")
-            << "access2000_words.mdb" << map + 1 << u32(0x7FFFFF);
+        QTest::newRow("usage map naming a page past the end") << "access2000_words.mdb" << map + 1 << u32(0x7FFFFF);
         QTest::newRow("usage map naming a data page") << "access2000_words.mdb" << map + 1 << u32(27);
         QTest::newRow("more rows than the page") << "access2000_words.mdb" << data + 0x0C << u16(0x7FFF);
         QTest::newRow("row beyond the page") << "access2000_words.mdb" << data + 0x0E << u16(0x1FFF);
