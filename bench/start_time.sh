@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Start to visible window of the program against a minimal Qt Widgets
-# program, in a virtual X server of its own.
+# Start to first paint of the program against a bare Qt Widgets window that
+# paints the same label, in a virtual X server of its own.
 #   start_time.sh <build folder> [runs]
 set -euo pipefail
 build="$(cd "$1" && pwd)"

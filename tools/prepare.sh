@@ -26,8 +26,9 @@ PACKAGES=(
   groff-base
   # to read the Access lists the tests leave
   mdbtools
-  # for the benchmark of the start (it watches the X server for the window)
-  libxcb1-dev
+  # for the benchmark of the start (it watches the X server for the window
+  # and its first paint)
+  libxcb1-dev libxcb-damage0-dev
   # for the fuzz targets
   clang libclang-rt-14-dev
   # for tools/format.sh
