@@ -7,8 +7,9 @@
 
 namespace {
 
-// The pictures the program carries, those of the desktop's icon theme.
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The pictures the window icon carries (gui/CMakeLists.txt): the sizes a
+// window shows, no larger.
+constexpr int kIconSizes[] = {TAMBERLUNE_WINDOW_ICON_SIZES};
 
 }  // namespace
 

@@ -87,14 +87,15 @@ private slots:
         BD_Access97_Lib::ReleaseConnection();
     }
 
-    // The window icon has every size the icon theme is given.
+    // The window icon has the sizes a window shows, and none of the icon
+    // theme's larger ones, which the start would decode for nothing.
     void iconSizes()
     {
         QList<int> sizes;
         for (const QSize& size : QApplication::windowIcon().availableSizes())
             sizes << size.width();
         std::sort(sizes.begin(), sizes.end());
-        QCOMPARE(sizes, (QList<int>{16, 24, 32, 48, 64, 128, 256}));
+        QCOMPARE(sizes, (QList<int>{16, 24, 32, 48}));
     }
 };
 
