@@ -4,7 +4,8 @@ real terminal (a pseudo-terminal of its own, its controlling one):
  - the password is asked for, and what is typed is never shown: the
    terminal's echo is off while it is read, and on again afterwards, also
    when Ctrl+C ends the tool at the question;
- - the right password converts;
+ - the right password converts; a wrong one is refused with exit 7 and the
+   word file as it was;
  - without a terminal (the input from /dev/null) nothing is asked, and the
    refusal says where it would be.
 
@@ -101,6 +102,20 @@ with tempfile.TemporaryDirectory() as root:
     if word_file(folder) == before:
         fail("the word file did not change")
     print("the right password, not shown, converted the list; the echo is on again")
+
+    # A wrong one: refused, nothing changed.
+    folder = fresh_folder(root, "faux")
+    before = word_file(folder)
+    wrong = password + "x"
+    status, shown = at_terminal([os.path.join(folder, "tamberlune-mots"), "convertir", "liste.mdb"],
+                                wrong.encode() + b"\n", folder)
+    if wrong in shown:
+        fail(f"the password was shown: {shown}")
+    if os.waitstatus_to_exitcode(status) != 7 or "n'est pas celui" not in shown:
+        fail(f"a wrong password was not refused (status {os.waitstatus_to_exitcode(status)}): {shown}")
+    if word_file(folder) != before or sorted(os.listdir(folder)) != ["BD.mdb", "liste.mdb", "tamberlune-mots"]:
+        fail(f"a wrong password changed the folder: {sorted(os.listdir(folder))}")
+    print("a wrong password was refused with exit 7, nothing changed")
 
     # Ctrl+C at the question ends the tool, and the echo is on again.
     folder = fresh_folder(root, "interrompu")

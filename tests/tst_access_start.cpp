@@ -243,6 +243,9 @@ private slots:
                                           << "converted";
         QTest::newRow("own list, right") << "access2000_password.mdb" << true << true << "secret"
                                          << "converted";
+        QTest::newRow("Access 2000, wrong") << "access2000_password.mdb" << false << true << "Secret" << wrong;
+        QTest::newRow("Access 97, wrong") << "access97_password.mdb" << false << true << "secret!" << wrong;
+        QTest::newRow("own list, wrong") << "access2000_password.mdb" << true << true << "motdepasse" << wrong;
         QTest::newRow("empty") << "access2000_password.mdb" << false << true << "" << wrong;
         QTest::newRow("Annuler") << "access2000_password.mdb" << false << false << ""
                                  << "declined";
@@ -253,6 +256,8 @@ private slots:
             << "real/mdbreader_V2003_with-password.mdb" << false << true << "password"
             << "Le fichier Access BD.mdb ne contient pas de table «_tblMots_»_: ce n'est pas une liste de mots de "
                "Tamberlune.\r\nTable trouvée_: «_Table1_».";
+        QTest::newRow("real file, wrong")
+            << "real/mdbreader_V2003_with-password.mdb" << false << true << "secret" << wrong;
     }
 
     void password()

@@ -1115,12 +1115,18 @@ private slots:
         const QString wrong = QStringLiteral("Le mot de passe donné n'est pas celui du fichier Access");
         QTest::newRow("Access 2000, right") << "access2000_password.mdb" << read << "secret" << int(ExitDone) << "";
         QTest::newRow("Access 97, right") << "access97_password.mdb" << read << "secret" << int(ExitDone) << "";
+        QTest::newRow("Access 2000, wrong")
+            << "access2000_password.mdb" << read << "secrets" << int(ExitBadAccessFile) << wrong;
+        QTest::newRow("Access 97, wrong")
+            << "access97_password.mdb" << read << "SECRET" << int(ExitBadAccessFile) << wrong;
         QTest::newRow("empty") << "access2000_password.mdb" << read << "" << int(ExitBadAccessFile) << wrong;
         QTest::newRow("input ended") << "access97_password.mdb" << cancelled << "" << int(ExitBadAccessFile)
                                      << "est protégé par un mot de passe\u00A0: ses mots ne peuvent être lus "
                                         "qu'avec lui.\nRien n'a été changé.";
         QTest::newRow("real file, right") << "real/mdbreader_V2003_with-password.mdb" << read << "password"
                                           << int(ExitBadAccessFile) << "Table trouvée\u00A0: «\u00A0Table1\u00A0»";
+        QTest::newRow("real file, wrong")
+            << "real/mdbreader_V2003_with-password.mdb" << read << "Password1" << int(ExitBadAccessFile) << wrong;
     }
 
     void convertWithPassword()
