@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <string>
+
 namespace ADODB {
 
 namespace {
@@ -24,6 +27,42 @@ constexpr qsizetype kLongestPath = 259 - 8;
 #else
 constexpr qsizetype kLongestPath = 504;
 #endif
+
+// The page cache holds the whole word file, up to this many KiB, and never
+// less than the engine's own 2,000 KiB. A batch's draws seek the word table
+// and its index again and again: with a cache smaller than the file, each
+// draw reads back from the system pages it read a moment before. The cache
+// fills only as pages are read, so a small file costs no more than before.
+// A batch keeps every page it changes in memory until its commit anyway
+// (below), and its first statement marks every row, so that a cache that
+// holds the file adds to a batch's memory only the pages it reads without
+// changing them. 64 MiB holds a file of about 3 × 300,000 words whole
+// (22 MB for 3 × 100,000); past that, what a reading (the counts of the
+// word management window, say) keeps in memory stays bounded, well below
+// what the program holds already with a file that large open.
+constexpr sqlite3_int64 kLargestCacheKiB = 64 * 1024;
+constexpr sqlite3_int64 kEngineCacheKiB = 2000;
+
+sqlite3_int64 PragmaNumber(sqlite3* db, const char* pragma)
+{
+    sqlite3_int64 value = 0;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+void SizeCacheToFile(sqlite3* db)
+{
+    // The file's size as the engine sees it, and a tenth more for the pages
+    // a batch or an added word may add.
+    const sqlite3_int64 fileKiB = PragmaNumber(db, "PRAGMA page_count") * PragmaNumber(db, "PRAGMA page_size") / 1024;
+    const sqlite3_int64 cacheKiB = std::clamp(fileKiB + fileKiB / 10, kEngineCacheKiB, kLargestCacheKiB);
+    // A negative size counts KiB, not pages.
+    const std::string pragma = "PRAGMA cache_size=-" + std::to_string(cacheKiB);
+    sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
+}
 
 // The settings of every handle the program keeps on a word file.
 void SetForUse(sqlite3* db)
@@ -43,6 +82,7 @@ void SetForUse(sqlite3* db)
     // and the guard could no longer tell a copy put over the file from the
     // transaction's own pages just before the commit.
     sqlite3_exec(db, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
+    SizeCacheToFile(db);
 }
 
 }  // namespace
