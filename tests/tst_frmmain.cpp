@@ -8,6 +8,7 @@
 #include "MainWindowControls.h"
 #include "ScriptedPrompter.h"
 #include "SentenceCount.h"
+#include "SlowBatch.h"
 #include "StatementActivity.h"
 #include "StatementLog.h"
 #include "TabWalk.h"
@@ -506,10 +507,6 @@ private slots:
         Count()->setText(QStringLiteral("40"));
 
         int statements = 0;
-        BD_Access97_Lib::SetStatementObserver([&](const QString&) {
-            ++statements;
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        });
         QString label;
         QString shownCount;
         bool clickIgnored = false;
@@ -525,30 +522,33 @@ private slots:
                 return false;
             }
         } painted(&repaintsMeanwhile);
-        QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* dialog = ProgressWindow();
-            window_->centralWidget()->update();  // asks for a repaint, which must come during the batch
-            if (!dialog || dialog->value() < 3)
-                return;
-            poll.stop();
-            focusKept = QApplication::activeWindow() == window_.get() && Count()->hasFocus();
-            const int before = statements;
-            const QPoint generer = Generate()->mapTo(window_.get(), Generate()->rect().center());
-            QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, generer);
-            clickIgnored = statements == before;
-            label = dialog->labelText();
-            shownCount = dialog->findChild<QProgressBar*>()->text();
-            for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("Annuler"))
-                    button->click();
-        });
-        poll.start();
+        SlowBatch batch(
+            [&](const QString&) {
+                ++statements;
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            },
+            [&] {
+                auto* dialog = ProgressWindow();
+                window_->centralWidget()->update();  // asks for a repaint, which must come during the batch
+                if (dialog->value() < 3)
+                    return false;
+                focusKept = QApplication::activeWindow() == window_.get() && Count()->hasFocus();
+                const int before = statements;
+                const QPoint generer = Generate()->mapTo(window_.get(), Generate()->rect().center());
+                QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, generer);
+                clickIgnored = statements == before;
+                label = dialog->labelText();
+                shownCount = dialog->findChild<QProgressBar*>()->text();
+                for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                    if (button->text() == QStringLiteral("Annuler"))
+                        button->click();
+                return true;
+            },
+            SlowBatch::From::Events, std::chrono::milliseconds(20));
         window_->centralWidget()->installEventFilter(&painted);
         Generate()->click();
         window_->centralWidget()->removeEventFilter(&painted);
-        BD_Access97_Lib::SetStatementObserver({});
+        batch.Stop();
         QVERIFY(clickIgnored);
         QVERIFY(focusKept);
         QVERIFY(repaintsMeanwhile > 0);
@@ -588,29 +588,25 @@ private slots:
 
         int resets = 0;
         bool sent = false;
-        BD_Access97_Lib::SetStatementObserver([&](const QString& sql) {
-            if (sql == WordTable::MarkAllAvailable())
-                ++resets;
-            if (!sent)
-                std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        });
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (sent || !ProgressWindow())
-                return;
-            sent = true;
-            for (const QString& key : keys.split(QLatin1Char(' '))) {
-                const QKeySequence sequence(key);
-                const QKeyCombination combination = sequence[0];
-                QTest::keyClick(window_->windowHandle(), combination.key(), combination.keyboardModifiers());
-            }
-        });
-        poll.start();
+        SlowBatch batch(
+            [&](const QString& sql) {
+                if (sql == WordTable::MarkAllAvailable())
+                    ++resets;
+                if (!sent)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            },
+            [&] {
+                sent = true;
+                for (const QString& key : keys.split(QLatin1Char(' '))) {
+                    const QKeySequence sequence(key);
+                    const QKeyCombination combination = sequence[0];
+                    QTest::keyClick(window_->windowHandle(), combination.key(), combination.keyboardModifiers());
+                }
+                return true;
+            });
         Generate()->click();
         QTRY_VERIFY(!KeysWaiting());
-        poll.stop();
-        BD_Access97_Lib::SetStatementObserver({});
+        batch.Stop();
         QVERIFY(sent);
         QCOMPARE(resets, batches);
         QCOMPARE(Count()->text(), count);
@@ -639,27 +635,23 @@ private slots:
 
         bool sent = false;
         QStringList countsSeen;
-        BD_Access97_Lib::SetStatementObserver([&](const QString&) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            countsSeen << Count()->text();
-        });
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (sent || !ProgressWindow())
-                return;
-            sent = true;
-            QTest::keyClick(window_->windowHandle(), Qt::Key_5);
-        });
-        poll.start();
+        SlowBatch batch(
+            [&](const QString&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                countsSeen << Count()->text();
+            },
+            [&] {
+                sent = true;
+                QTest::keyClick(window_->windowHandle(), Qt::Key_5);
+                return true;
+            });
         Generate()->click();
-        poll.stop();
         QVERIFY(sent);
         // The progress window had been active: the main one is not yet.
         QVERIFY(KeysWaiting());
         countsSeen.clear();
         Generate()->click();
-        BD_Access97_Lib::SetStatementObserver({});
+        batch.Stop();
         QTRY_VERIFY(!KeysWaiting());
         QCOMPARE(Count()->text(), QStringLiteral("405"));
         QCOMPARE(countsSeen.filter(QStringLiteral("405")), QStringList());
@@ -685,25 +677,23 @@ private slots:
         int resets = 0;
         int resetsWhenPressed = -1;
         bool pressed = false;
-        BD_Access97_Lib::SetStatementObserver([&](const QString& sql) {
-            if (sql == WordTable::MarkAllAvailable())
-                ++resets;
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        });
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (pressed || !ProgressWindow())
-                return;
-            pressed = true;
-            resetsWhenPressed = resets;
-            if (generate) {
-                QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Generate());
-                button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            } else {
-                Action("mnuGestionBD")->trigger();
-            }
-        });
+        SlowBatch batch(
+            [&](const QString& sql) {
+                if (sql == WordTable::MarkAllAvailable())
+                    ++resets;
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            },
+            [&] {
+                pressed = true;
+                resetsWhenPressed = resets;
+                if (generate) {
+                    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Generate());
+                    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                } else {
+                    Action("mnuGestionBD")->trigger();
+                }
+                return true;
+            });
         bool managementDuringABatch = false;
         bool managementShown = false;
         QTimer closer;
@@ -716,10 +706,8 @@ private slots:
             managementDuringABatch = ProgressWindow() != nullptr || resets > 1 || KeysWaiting();
             dialog->findChild<QPushButton*>(QStringLiteral("cmdFermer"))->click();
         });
-        poll.start();
         closer.start();
         Generate()->click();
-        poll.stop();
         QVERIFY(pressed);
         QCOMPARE(resetsWhenPressed, 1);
         QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), 40);
@@ -735,7 +723,7 @@ private slots:
             QCOMPARE(resets, 1);
         }
         closer.stop();
-        BD_Access97_Lib::SetStatementObserver({});
+        batch.Stop();
         QVERIFY(prompter_->Boxes().isEmpty());
     }
 
@@ -750,27 +738,21 @@ private slots:
         Count()->setText(QStringLiteral("40"));
 
         bool dropped = false;
-        BD_Access97_Lib::SetStatementObserver(
-            [&](const QString&) { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (dropped || !ProgressWindow())
-                return;
-            dropped = true;
-            QMimeData data;
-            data.setText(QStringLiteral("glissé"));
-            QWidget* target = Sentences()->viewport();
-            const QPoint at = target->rect().center();
-            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(target, &enter);
-            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(target, &drop);
-        });
-        poll.start();
+        SlowBatch batch([](const QString&) { std::this_thread::sleep_for(std::chrono::milliseconds(3)); },
+                        [&] {
+                            dropped = true;
+                            QMimeData data;
+                            data.setText(QStringLiteral("glissé"));
+                            QWidget* target = Sentences()->viewport();
+                            const QPoint at = target->rect().center();
+                            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                            QCoreApplication::sendEvent(target, &enter);
+                            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                            QCoreApplication::sendEvent(target, &drop);
+                            return true;
+                        });
         Generate()->click();
-        poll.stop();
-        BD_Access97_Lib::SetStatementObserver({});
+        batch.Stop();
         QVERIFY(dropped);
         QVERIFY2(!Sentences()->toPlainText().contains(QStringLiteral("glissé")),
                  qPrintable(Sentences()->toPlainText()));

@@ -6,13 +6,13 @@
 #include "BD_Access97_Lib.h"
 #include "MainWindowControls.h"
 #include "ScriptedPrompter.h"
+#include "SlowBatch.h"
 #include "TempDatabase.h"
 #include "WordTable.h"
 #include "frmGestionBD.h"
 #include "frmMain.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -51,32 +51,26 @@ class RealDisplayTest : public QObject {
     // from the middle of a statement, when the program is not looking at
     // its events. Later batches run at full speed. Returns the number of
     // batches run.
-    int SlowBatch(const std::function<void()>& whileShown)
+    int RunSlowBatch(const std::function<void()>& whileShown)
     {
         int resets = 0;
-        bool done = false;
-        QElapsedTimer shown;
-        BD_Access97_Lib::SetStatementObserver([&](const QString& sql) {
-            if (sql == WordTable::MarkAllAvailable())
-                ++resets;
-            if (resets > 1)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            if (!ProgressWindow())
-                return;
-            // Once a window manager has had the time to place the window.
-            if (!shown.isValid())
-                shown.start();
-            if (!done && shown.elapsed() >= 200) {
-                done = true;
+        SlowBatch batch(
+            [&](const QString& sql) {
+                if (sql == WordTable::MarkAllAvailable())
+                    ++resets;
+                if (resets <= 1)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            },
+            [&] {
                 whileShown();
-            }
-        });
+                return true;
+            },
+            SlowBatch::From::Statement, std::chrono::milliseconds(200));
         Count()->setFocus();
         Generate()->click();
         // The keys go on being handed over once the batch has ended.
         QTest::qWait(300);
-        BD_Access97_Lib::SetStatementObserver({});
+        batch.Stop();
         return resets;
     }
 
@@ -125,7 +119,7 @@ private slots:
         for (const QString& key : keys.split(QLatin1Char(' ')))
             arguments << (key.startsWith(QLatin1String("Alt+")) ? key.toLower() : key);
         bool sent = false;
-        const int batches = SlowBatch([&] { sent = Xdotool(arguments); });
+        const int batches = RunSlowBatch([&] { sent = Xdotool(arguments); });
         QVERIFY(sent);
         QTEST(batches, "batches");
         QTEST(Count()->text(), "count");
@@ -144,7 +138,7 @@ private slots:
     void annulerClicked()
     {
         bool clicked = false;
-        const int batches = SlowBatch([&] {
+        const int batches = RunSlowBatch([&] {
             QPushButton* annuler = nullptr;
             for (QPushButton* button : ProgressWindow()->findChildren<QPushButton*>())
                 if (button->text() == QStringLiteral("Annuler"))
