@@ -11,12 +11,7 @@
 set -euo pipefail
 zip=$1
 access=$2
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/../xvfb_display.sh"
-source "$here/wine_steps.sh"
-
-begin_work
-trap 'end_clipboard; end_work' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/wine_check.sh"
 
 # one_box CASE TITLE EXPECTED...: starts the program of $folder, waits for
 # its box TITLE, copies its text, closes it, and expects the program's end

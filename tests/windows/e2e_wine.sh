@@ -14,13 +14,8 @@ set -euo pipefail
 zip=$1
 starter=$2
 shots=${3:-}
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/../xvfb_display.sh"
-source "$here/wine_steps.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine_check.sh"
 source "$here/session.sh"
-
-begin_work
-trap 'end_clipboard; end_work' EXIT
 home="$work/Mes mots à moi"
 mkdir -p "$home"
 unzip -q "$zip" -d "$home"

@@ -11,13 +11,9 @@
 set -euo pipefail
 setup=$1
 starter=$2
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/../xvfb_display.sh"
-source "$here/wine_steps.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine_check.sh"
 source "$here/session.sh"
-
-begin_work
-trap 'end_clipboard; end_work; WINEPREFIX="$work/wine" wineserver -k 2>/dev/null || true' EXIT
+trap 'end_wine_check; WINEPREFIX="$work/wine" wineserver -k 2>/dev/null || true' EXIT
 # A copy of the prefix: what the installer writes goes with the work folder.
 cp -a "$WINEPREFIX" "$work/wine"
 export WINEPREFIX="$work/wine"
