@@ -10,6 +10,7 @@
 #include "ConversionTexts.h"
 #include "FileSteps.h"
 #include "WordSelection.h"
+#include "WorkApartMain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,8 +22,10 @@
 
 #include <cstdio>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 Q_DECLARE_METATYPE(AccessReadOutcome)
 Q_DECLARE_METATYPE(ConversionOutcome)
@@ -719,9 +722,7 @@ private slots:
         Write(db + QStringLiteral(".conversion-journal"), QByteArray(512, 'j'));
         Write(db + QStringLiteral("-journal"), QByteArray(4096, 'o'));
         Write(db + QStringLiteral("-wal"), QByteArray(4096, 'w'));
-        QCOMPARE(::link(QFile::encodeName(db).constData(),
-                        QFile::encodeName(folder.PathOf(QStringLiteral("BD (Access).mdb"))).constData()),
-                 0);
+        QCOMPARE(FileSteps::AddName(db, folder.PathOf(QStringLiteral("BD (Access).mdb"))), Platform::NameResult::Done);
 
         ConversionReport report;
         QVERIFY2(ConvertInPlace(db, report), qPrintable(ConversionFailure(report)));
@@ -817,6 +818,9 @@ private slots:
     void libraryStaysSilent()
     {
         QFETCH(int, damage);
+#ifdef _WIN32
+        QSKIP("the outputs are caught here through POSIX descriptors");
+#else
         const AccessFolder folder;
         const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
         Damage(db, damage);
@@ -839,6 +843,7 @@ private slots:
         ::close(savedErr);
         QCOMPARE(table.outcome, AccessReadOutcome::Damaged);
         QCOMPARE(QString::fromUtf8(BytesOf(caught)), QString());
+#endif
     }
 
     void tablesNamed_data()
@@ -868,8 +873,12 @@ private slots:
     // Run as an ordinary user (see tests/CMakeLists.txt).
     void readOnlyFolder()
     {
+#ifdef _WIN32
+        QSKIP("a folder's read-only mark on Windows does not keep files from being made in it");
+#else
         if (geteuid() == 0)
             QSKIP("permissions do not bind the superuser; run as another user");
+#endif
         const AccessFolder folder;
         const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
         const auto before = folder.Snapshot();
@@ -906,8 +915,12 @@ private slots:
         QFETCH(QString, size);
         QFETCH(bool, links);
         QFETCH(bool, filled);
+#ifdef _WIN32
+        QSKIP("a small file system is mounted with Linux's mount");
+#else
         if (geteuid() != 0)
             QSKIP("mounting a small file system needs the superuser");
+#endif
         const QTemporaryDir mountPoint;
         const QString place = mountPoint.path();
         if (QProcess::execute(QStringLiteral("mount"),
@@ -946,5 +959,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AccessConversionTest)
+TAMBERLUNE_WORK_APART_TEST_MAIN(AccessConversionTest, QCoreApplication)
 #include "tst_access_conversion.moc"

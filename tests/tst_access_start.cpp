@@ -11,6 +11,7 @@
 #include "BD_Access97_Lib.h"
 #include "ConversionTexts.h"
 #include "ScriptedPrompter.h"
+#include "WorkApartMain.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -329,7 +330,7 @@ private slots:
         const QString text = Shown(prompter.Boxes()[2].text);
         if (outcome == QLatin1String("declined")) {
             QCOMPARE(prompter.Boxes()[2].flags, int(vbInformation));
-            QCOMPARE(text, Declined(QDir::toNativeSeparators(db)));
+            QCOMPARE(text, Declined(db));
             return;
         }
         QCOMPARE(prompter.Boxes()[2].flags, int(vbExclamation));
@@ -338,5 +339,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccessStartTest)
+TAMBERLUNE_WORK_APART_TEST_MAIN(AccessStartTest, QApplication)
 #include "tst_access_start.moc"

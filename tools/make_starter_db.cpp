@@ -7,6 +7,7 @@
 // copied with their keys and flags, and the Access file is only read.
 
 #include "AccessConversion.h"
+#include "ChildWork.h"
 #include "ConversionTexts.h"
 #include "FileProbe.h"
 #include "FrenchText.h"
@@ -19,6 +20,9 @@
 
 int main(int argc, char* argv[])
 {
+    // An Access list is read apart, which on Windows starts this tool again.
+    if (int exitCode = 0; RunAskedChildWork(argc, argv, exitCode))
+        return exitCode;
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     const bool ifMissing = args.removeAll(QStringLiteral("--if-missing")) > 0;

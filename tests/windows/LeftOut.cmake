@@ -1,11 +1,6 @@
 # The tests that the Windows build leaves out, each for its reason. Every
 # other test of the program's logic is built for Windows and runs under Wine.
 set(tamberlune_windows_left_out
-  # These read Access files, and the Windows build has no Access reader
-  # (libmdb cannot be had for Windows); tst_access_without_reader is theirs.
-  tst_access_conversion
-  tst_access_start
-  tst_conversion_kill
   # These make their hostile files with POSIX calls that Windows has no
   # counterpart of: FIFOs and Unix sockets in place of the word file,
   # symbolic links to devices, kill(SIGKILL), the password database.
@@ -21,5 +16,6 @@ set(tamberlune_windows_left_out
   # the worker writes or ends, but run out their whole time, so the workers
   # cannot be driven in step. The Windows checks kill the real program in
   # the middle of a batch instead (packaging/windows/kill_check.sh).
+  tst_conversion_kill
   tst_kill
   tst_two_copies)
