@@ -9,8 +9,10 @@ if [[ ${1:-} == windows ]]; then
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/tools/prepare.sh"
 
-# No system header outside platform/ (tools/system_headers.sh says why).
-bash "$ROOT/tools/system_headers.sh"
+# The rooms as docs/ARCHITECTURE.md draws them: the libraries' names and
+# links, no top-level windows/, and no system header outside platform/
+# (tools/layout_check.sh and tools/system_headers.sh say why).
+bash "$ROOT/tools/layout_check.sh"
 
 ctest --test-dir "$BUILD" --output-on-failure --timeout 600
 

@@ -33,6 +33,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # for tools/format.sh
   clang-format
+  # for tools/layout_check.sh
+  python3
 )
 
 build_program() {
