@@ -37,6 +37,9 @@ for target in "$FUZZ_BUILD"/fuzz/fuzz_*; do
   echo "== $(basename "$target")"
   # New inputs go to a work folder, not into the seeds kept in the tree.
   found="$(mktemp -d)"
-  "$target" -max_total_time=15 -print_final_stats=0 "$found" "$ROOT/fuzz/corpus/$(basename "$target")"
+  seeds=("$ROOT/fuzz/corpus/$(basename "$target")")
+  # The reader of Jet files starts from every Access file of the tests.
+  [[ "$(basename "$target")" == fuzz_jet_file ]] && seeds+=("$ROOT/tests/fixtures/access")
+  "$target" -max_total_time=15 -print_final_stats=0 "$found" "${seeds[@]}"
   rm -rf "$found"
 done

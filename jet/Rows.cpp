@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <unordered_set>
 
 namespace Jet {
 
@@ -15,11 +16,15 @@ namespace {
 // A moved row may be moved again; more hops than this is a loop.
 constexpr int kMostHops = 8;
 
-// The bytes of the row that the moved row at `pointer` stands for.
-Bytes MovedRow(const Pages& pages, std::uint32_t owner, Bytes pointer, std::vector<DataPage>& held)
+// The bytes of the row that the moved row at `pointer` stands for. Each
+// row is reached so only once: `reached` holds those already reached.
+Bytes MovedRow(const Pages& pages, std::uint32_t owner, Bytes pointer, std::vector<DataPage>& held,
+               std::unordered_set<std::uint32_t>& reached)
 {
     for (int hop = 0; hop < kMostHops; ++hop) {
-        const RowPointer at = RowPointer::From(pointer.U32(0));
+        const std::uint32_t place = pointer.U32(0);
+        Require(reached.insert(place).second);
+        const RowPointer at = RowPointer::From(place);
         held.emplace_back(pages, at.page);
         const DataPage& page = held.back();
         Require(page.Owner() == owner);
@@ -121,6 +126,7 @@ bool Decodable(unsigned char type)
 
 void WalkRows(const Pages& pages, const TableDefinition& table, const std::function<void(Bytes row)>& row)
 {
+    std::unordered_set<std::uint32_t> reached;
     for (const std::uint32_t number : MappedPages(pages, table.usedPages)) {
         // A page the map lists that is no longer one of the table's holds
         // none of its rows.
@@ -133,7 +139,7 @@ void WalkRows(const Pages& pages, const TableDefinition& table, const std::funct
                 continue;
             if (page.Moved(i)) {
                 std::vector<DataPage> held;
-                row(MovedRow(pages, table.page, page.Row(i), held));
+                row(MovedRow(pages, table.page, page.Row(i), held, reached));
             } else {
                 row(page.Row(i));
             }
@@ -144,8 +150,18 @@ void WalkRows(const Pages& pages, const TableDefinition& table, const std::funct
 RowDecoder::RowDecoder(const Pages& pages, const TableDefinition& table, std::vector<Column> wanted,
                        CodePageDecoder decode)
     : pages_(pages), jet3_(pages.Jet3()), hasVariable_(table.variableColumns > 0), wanted_(std::move(wanted)),
-      decode_(std::move(decode))
+      decode_(std::move(decode)), longValueBytesLeft_(static_cast<std::uint64_t>(pages.Count()) * pages.PageSize())
 {
+}
+
+std::vector<unsigned char> RowDecoder::LongValue(Bytes field) const
+{
+    std::vector<unsigned char> data = LongValueData(pages_, field);
+    // Each piece of a long value belongs to one value only: together, a
+    // table's long values are no longer than the file.
+    Require(data.size() <= longValueBytesLeft_);
+    longValueBytesLeft_ -= data.size();
+    return data;
 }
 
 void RowDecoder::Decode(Bytes row, std::vector<Value>& values) const
@@ -282,7 +298,7 @@ Value RowDecoder::Decoded(const Column& column, Bytes bytes) const
         value.text = Text(bytes);
         break;
     case kMemo: {
-        const std::vector<unsigned char> data = LongValueData(pages_, bytes);
+        const std::vector<unsigned char> data = LongValue(bytes);
         value.kind = ValueKind::Text;
         value.text = Text(Bytes(data.data(), data.size()));
         break;
@@ -291,7 +307,7 @@ Value RowDecoder::Decoded(const Column& column, Bytes bytes) const
         // Not a value a list can use, but its data is reached all the same:
         // its length is given.
         value.kind = ValueKind::Unusable;
-        value.integer = static_cast<std::int64_t>(LongValueData(pages_, bytes).size());
+        value.integer = static_cast<std::int64_t>(LongValue(bytes).size());
         break;
     default:
         value.kind = ValueKind::Unusable;

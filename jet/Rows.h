@@ -16,7 +16,7 @@ namespace Jet {
 // its pages and of the rows on each page.
 void WalkRows(const Pages& pages, const TableDefinition& table, const std::function<void(Bytes row)>& row);
 
-// Decodes the columns `wanted` of rows of one table.
+// Decodes the columns `wanted` of the rows of one table, each row once.
 class RowDecoder {
 public:
     RowDecoder(const Pages& pages, const TableDefinition& table, std::vector<Column> wanted, CodePageDecoder decode);
@@ -29,12 +29,14 @@ private:
                        const std::vector<std::size_t>& variable) const;
     Value Decoded(const Column& column, Bytes bytes) const;
     QString Text(Bytes bytes) const;
+    std::vector<unsigned char> LongValue(Bytes field) const;
 
     const Pages& pages_;
     bool jet3_;
     bool hasVariable_;
     std::vector<Column> wanted_;
     CodePageDecoder decode_;
+    mutable std::uint64_t longValueBytesLeft_;
 };
 
 // Whether values of this kind are decoded (else they are Unusable).
