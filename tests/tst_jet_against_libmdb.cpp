@@ -60,9 +60,9 @@ Reading ByLibmdb(const QString& path)
 Reading Ours(const QString& path)
 {
     const AccessWordTable table = ReadAccessWords(path);
-    static const char* const kNames[] = {"Read",          "Damaged",        "PasswordProtected", "WrongPassword",
-                                         "Encrypted",     "NewerFormat",    "UnusableColumn",    "NoWordTable",
-                                         "MissingColumn"};
+    static const char* const kNames[] = {"Read",           "Damaged",     "PasswordProtected",
+                                         "WrongPassword",  "Encrypted",   "NewerFormat",
+                                         "UnusableColumn", "NoWordTable", "MissingColumn"};
     Reading reading{QString::fromLatin1(kNames[static_cast<int>(table.outcome)]), {}};
     if (table.outcome == AccessReadOutcome::NoWordTable)
         reading.rows << table.tables.join(QLatin1Char('\t'));
@@ -133,8 +133,8 @@ void Write(const QString& path, const QByteArray& bytes)
 const QString kCatalogCount = QStringLiteral(
     "the catalog's definition counts other rows than the pages its usage map lists hold: a catalog row was lost or "
     "made up; libmdb does not count the catalog's rows");
-const QString kRowTable = QStringLiteral(
-    "a data page counts more rows than 256, or than its table of row offsets can hold within the page");
+const QString kRowTable =
+    QStringLiteral("a data page counts more rows than 256, or than its table of row offsets can hold within the page");
 const QString kRowBounds = QStringLiteral(
     "a row's bounds on its page are broken (it starts inside the page's table of row offsets, or after the row "
     "before it): libmdb reads the bytes there all the same");
@@ -253,8 +253,9 @@ private slots:
         QStringList differences;
         int readByBoth = 0, libmdbFailed = 0, oursReadWhole = 0;
         for (const QString& path : files) {
-            const QString name = path.startsWith(folder.path()) ? QFileInfo(path).fileName()
-                                                                 : QDir(AccessFixturePath(QString())).relativeFilePath(path);
+            const QString name = path.startsWith(folder.path())
+                ? QFileInfo(path).fileName()
+                : QDir(AccessFixturePath(QString())).relativeFilePath(path);
             const Reading reference = ByLibmdb(path);
             const Reading ours = Ours(path);
             QString difference;
@@ -268,7 +269,8 @@ private slots:
                     difference = QStringLiteral("libmdb %1, ours %2").arg(reference.outcome, ours.outcome);
             } else if (reference.outcome != ours.outcome) {
                 difference = QStringLiteral("libmdb %1, ours %2").arg(reference.outcome, ours.outcome);
-            } else if (reference.outcome == QLatin1String("Read") && Converted(reference.rows) != Converted(ours.rows)) {
+            } else if (reference.outcome == QLatin1String("Read")
+                       && Converted(reference.rows) != Converted(ours.rows)) {
                 const QStringList referenceWords = Converted(reference.rows), ourWords = Converted(ours.rows);
                 int first = 0;
                 while (first < referenceWords.size() && first < ourWords.size()
@@ -301,7 +303,8 @@ private slots:
               static_cast<long long>(files.size()), readByBoth, libmdbFailed, oursReadWhole);
         if (qEnvironmentVariableIsSet("JET_KEEP_CORPUS"))
             for (const QString& path : files)
-                QFile::copy(path, qEnvironmentVariable("JET_KEEP_CORPUS") + QLatin1Char('/') + QFileInfo(path).fileName());
+                QFile::copy(path,
+                            qEnvironmentVariable("JET_KEEP_CORPUS") + QLatin1Char('/') + QFileInfo(path).fileName());
         for (const QString& difference : differences)
             qWarning("%s", qPrintable(difference));
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));

@@ -104,8 +104,8 @@ int main(int argc, char** argv)
     if (!file.open(QIODevice::ReadOnly))
         return Say("Damaged");
     const QByteArray head = file.read(static_cast<qint64>(Jet::kHeaderBytes));
-    const Jet::Header header =
-        Jet::ParseHeader(reinterpret_cast<const unsigned char*>(head.constData()), static_cast<std::size_t>(head.size()));
+    const Jet::Header header = Jet::ParseHeader(reinterpret_cast<const unsigned char*>(head.constData()),
+                                                static_cast<std::size_t>(head.size()));
     if (header.PasswordSet())
         return Say("PasswordProtected");
 
@@ -177,8 +177,7 @@ int main(int argc, char** argv)
         qint64 key = 0, type = 0;
         const bool hasId = id.number != 0 && id.length > 0 && WholeKey(text(id.buffer.data(), id.length), key);
         const bool hasType = idType.length > 0 && WholeNumber(text(idType.buffer.data(), idType.length), type);
-        const bool available =
-            disponible.number == 0 || Truth(text(disponible.buffer.data(), disponible.length));
+        const bool available = disponible.number == 0 || Truth(text(disponible.buffer.data(), disponible.length));
         out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
                    .arg(hasId)
                    .arg(key)
