@@ -101,6 +101,9 @@ ProgramRun RunWindow(const QString& folder, int sentences)
             std::exit(2);
         }
         count->setText(QString::number(sentences));
+        // The count box shows what was typed before Return is pressed: its
+        // paint is not the batch's.
+        QCoreApplication::processEvents();
 
         const Clock::time_point start = Clock::now();
         generate->click();

@@ -18,8 +18,9 @@
 //                       and the text the window is given;
 //   window              the whole Click of Générer in the real main window
 //                       (offscreen), until the text box has been painted.
-// The ratios (to the cached floor, and the batch's to the floor that reads
-// once with the engine's default cache) are taken within each pair, then their median and spread. The
+// The ratios (to the cached floor; the batch's to the floor that reads once
+// with the engine's default cache, b/1r; the window's to the batch, w/b)
+// are taken within each pair, then their median and spread. The
 // two floors that read every draw's rows are left out where they would
 // take minutes per pair.
 //
@@ -123,7 +124,8 @@ bool RunCase(const Case& c, const std::vector<ListedWord>& words, const QTempora
     const QString runFolder = folder + QStringLiteral("/run");
     const QString runFile = runFolder + QStringLiteral("/BD.mdb");
 
-    std::vector<double> autoMs, txMs, onceMs, cachedMs, batchMs, windowMs, batchRatio, windowRatio, txRatio, onceRatio;
+    std::vector<double> autoMs, txMs, onceMs, cachedMs, batchMs, windowMs, batchRatio, windowRatio, txRatio, onceRatio,
+        windowBatchRatio;
     for (int r = 0; r < c.repeats; ++r) {
         FloorRun floorAuto, floorTx, floorOnce, floorCached;
         ProgramRun batch, window;
@@ -206,6 +208,7 @@ bool RunCase(const Case& c, const std::vector<ListedWord>& words, const QTempora
         batchRatio.push_back(batch.ms / floorCached.ms);
         windowRatio.push_back(window.ms / floorCached.ms);
         onceRatio.push_back(batch.ms / floorOnce.ms);
+        windowBatchRatio.push_back(window.ms / batch.ms);
     }
     if (smoke)
         return true;
@@ -213,16 +216,16 @@ bool RunCase(const Case& c, const std::vector<ListedWord>& words, const QTempora
     const Spread a = SpreadOf(autoMs), t = SpreadOf(txMs), o = SpreadOf(onceMs), k = SpreadOf(cachedMs),
                  b = SpreadOf(batchMs), w = SpreadOf(windowMs);
     const Spread rb = SpreadOf(batchRatio), rw = SpreadOf(windowRatio), rt = SpreadOf(txRatio),
-                 ro = SpreadOf(onceRatio);
+                 ro = SpreadOf(onceRatio), rwb = SpreadOf(windowBatchRatio);
     auto figure = [](bool measured, double value) {
         return measured ? QString::asprintf("%9.2f", value) : QStringLiteral("        -");
     };
     std::printf("%-12s %-10s %6d %3d | %s %s %9.2f %9.2f %9.2f [%9.2f-%9.2f] %9.2f [%9.2f-%9.2f] | "
-                "%5.2f [%4.2f-%4.2f] %5.2f [%4.2f-%4.2f] %5.2f %s\n",
+                "%5.2f [%4.2f-%4.2f] %5.2f [%4.2f-%4.2f] %5.2f %5.2f %s\n",
                 qPrintable(WordsLabel(c)), LayoutName(c.layout), c.sentences, c.repeats,
                 qPrintable(figure(c.perDrawFloors, a.median)), qPrintable(figure(c.perDrawFloors, t.median)), o.median,
                 k.median, b.median, b.low, b.high, w.median, w.low, w.high, rb.median, rb.low, rb.high, rw.median,
-                rw.low, rw.high, ro.median,
+                rw.low, rw.high, ro.median, rwb.median,
                 c.perDrawFloors ? qPrintable(QString::asprintf("%5.2f", rt.median)) : "    -");
     std::fflush(stdout);
     return true;
@@ -326,9 +329,9 @@ int main(int argc, char** argv)
         std::printf("SQLite %s; the program leaves its file in journal mode \"%s\"\n", sqlite3_libversion(),
                     qPrintable(JournalModeAfterProgram(probe)));
         std::printf("times in ms, medians [min-max]; ratios: per pair, median [min-max]\n");
-        std::printf("%-12s %-10s %6s %3s | %9s %9s %9s %9s %-31s %-31s | %-17s %-17s %5s %5s\n", "words", "layout", "N",
-                    "rep", "floor:ac", "floor:tx", "floor:1r", "fl:1r+c", "batch", "window", "batch/fl:1r+c",
-                    "window/fl:1r+c", "b/1r", "b/tx");
+        std::printf("%-12s %-10s %6s %3s | %9s %9s %9s %9s %-31s %-31s | %-17s %-17s %5s %5s %5s\n", "words", "layout",
+                    "N", "rep", "floor:ac", "floor:tx", "floor:1r", "fl:1r+c", "batch", "window", "batch/fl:1r+c",
+                    "window/fl:1r+c", "b/1r", "w/b", "b/tx");
     }
 
     bool sound = true;

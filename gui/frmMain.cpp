@@ -302,8 +302,9 @@ void frmMain::cmdGenerer_Click()
         cursor.joinPreviousEditBlock();
     else
         cursor.beginEditBlock();
-    // The text box keeps its lines apart with the platform's own line break.
-    cursor.insertText(batch.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The batch goes in as it came, in one insertion: the text box takes
+    // each CR LF as one line break, with no copy of the text made first.
+    cursor.insertText(batch);
     cursor.endEditBlock();
     txtPhrases->moveCursor(QTextCursor::Start);
     AnnounceStatus(batchStatus_, BatchSummary(generator_.LastBatch()));
