@@ -8,14 +8,14 @@
 
 #include <QTest>
 
-#define TAMBERLUNE_WORK_APART_TEST_MAIN(TestObject, App)                    \
-    int main(int argc, char* argv[])                                         \
-    {                                                                        \
-        if (int exitCode = 0; RunAskedChildWork(argc, argv, exitCode))       \
-            return exitCode;                                                 \
-        App app(argc, argv);                                                 \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                             \
-        TestObject test;                                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                                           \
-        return QTest::qExec(&test, argc, argv);                              \
+#define TAMBERLUNE_WORK_APART_TEST_MAIN(TestObject, App)                                                               \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        if (int exitCode = 0; RunAskedChildWork(argc, argv, exitCode))                                                 \
+            return exitCode;                                                                                           \
+        App app(argc, argv);                                                                                           \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject test;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }
