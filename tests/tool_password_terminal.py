@@ -13,58 +13,20 @@ real terminal (a pseudo-terminal of its own, its controlling one):
 """
 
 import os
-import pty
-import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import time
+
+from at_terminal import at_terminal
 
 tool, access, password = sys.argv[1:4]
-PROMPT = "Mot de passe de la liste Access".encode()
+PROMPT = "Mot de passe de la liste Access"
 
 
 def fail(message):
     print(f"FAIL: {message}")
     sys.exit(1)
-
-
-def at_terminal(argv, typed=None, cwd=None):
-    """Runs argv in a pseudo-terminal; once the prompt shows, types `typed`
-    (bytes). Returns (status, everything the terminal showed)."""
-    pid, master = pty.fork()
-    if pid == 0:
-        try:
-            os.chdir(cwd or os.getcwd())
-            os.execv(argv[0], argv)
-        finally:
-            os._exit(127)
-    shown = b""
-    sent = typed is None
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([master], [], [], 0.2)
-        if ready:
-            try:
-                chunk = os.read(master, 4096)
-            except OSError:
-                break
-            if not chunk:
-                break
-            shown += chunk
-        if not sent and PROMPT in shown:
-            os.write(master, typed)
-            sent = True
-    else:
-        os.kill(pid, signal.SIGKILL)
-        fail(f"{argv} did not end; the terminal showed: {shown!r}")
-    _, status = os.waitpid(pid, 0)
-    os.close(master)
-    if not sent:
-        fail(f"{argv} asked for no password: {shown.decode(errors='replace')}")
-    return status, shown.decode(errors="replace")
 
 
 def word_file(folder):
@@ -90,9 +52,11 @@ with tempfile.TemporaryDirectory() as root:
     # The right password, typed where the echo is off.
     folder = fresh_folder(root, "juste")
     before = word_file(folder)
-    status, shown = at_terminal(
+    _, shown, asked = at_terminal(
         ["/bin/sh", "-c", './tamberlune-mots convertir liste.mdb; echo "status $?"; stty -a'],
-        password.encode() + b"\n", folder)
+        password.encode() + b"\r", folder)
+    if not asked:
+        fail(f"no password was asked for: {shown}")
     if password in shown:
         fail(f"the password was shown: {shown}")
     if "status 0" not in shown or "ont été copiés" not in shown:
@@ -107,12 +71,12 @@ with tempfile.TemporaryDirectory() as root:
     folder = fresh_folder(root, "faux")
     before = word_file(folder)
     wrong = password + "x"
-    status, shown = at_terminal([os.path.join(folder, "tamberlune-mots"), "convertir", "liste.mdb"],
-                                wrong.encode() + b"\n", folder)
+    status, shown, asked = at_terminal([os.path.join(folder, "tamberlune-mots"), "convertir", "liste.mdb"],
+                                       wrong.encode() + b"\r", folder)
     if wrong in shown:
         fail(f"the password was shown: {shown}")
-    if os.waitstatus_to_exitcode(status) != 7 or "n'est pas celui" not in shown:
-        fail(f"a wrong password was not refused (status {os.waitstatus_to_exitcode(status)}): {shown}")
+    if not asked or status != 7 or "n'est pas celui" not in shown:
+        fail(f"a wrong password was not refused (status {status}): {shown}")
     if word_file(folder) != before or sorted(os.listdir(folder)) != ["BD.mdb", "liste.mdb", "tamberlune-mots"]:
         fail(f"a wrong password changed the folder: {sorted(os.listdir(folder))}")
     print("a wrong password was refused with exit 7, nothing changed")
@@ -120,9 +84,10 @@ with tempfile.TemporaryDirectory() as root:
     # Ctrl+C at the question ends the tool, and the echo is on again.
     folder = fresh_folder(root, "interrompu")
     before = word_file(folder)
-    status, shown = at_terminal(
-        ["/bin/sh", "-c", "trap true INT; ./tamberlune-mots convertir liste.mdb; echo \"status $?\"; stty -a"], b"\x03", folder)
-    if "status 130" not in shown:
+    _, shown, asked = at_terminal(
+        ["/bin/sh", "-c", "trap true INT; ./tamberlune-mots convertir liste.mdb; echo \"status $?\"; stty -a"],
+        b"\x03", folder)
+    if not asked or "status 130" not in shown:
         fail(f"Ctrl+C did not end the tool: {shown}")
     if " -echo " in shown or " echo " not in shown:
         fail(f"the terminal's echo is not on again after Ctrl+C: {shown}")
@@ -139,7 +104,7 @@ with tempfile.TemporaryDirectory() as root:
     said = run.stderr.decode()
     if run.returncode != 7 or "lancé dans un terminal" not in said:
         fail(f"without a terminal (status {run.returncode}): {said}")
-    if PROMPT.decode() in said + run.stdout.decode() or word_file(folder) != before:
+    if PROMPT in said + run.stdout.decode() or word_file(folder) != before:
         fail(f"without a terminal, a password was asked for or the list changed: {said}")
     print("without a terminal, nothing was asked and the list stayed as it was")
 

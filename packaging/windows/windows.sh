@@ -182,9 +182,13 @@ step "the word-list tool with accented words and paths, on a console and into a 
 bash "$ROOT/tests/windows/mots_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" \
   "$ROOT/tests/fixtures/access/access97_words.mdb"
 
+step "the program and the tool on Access word lists"
+bash "$ROOT/tests/windows/access_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" \
+  "$ROOT/tests/fixtures/access" "$BUILD"
+
 step "the program beside a word file it cannot use"
 bash "$ROOT/tests/windows/bad_input_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" \
-  "$ROOT/tests/fixtures/access/access2000_words.mdb"
+  "$ROOT/tests/fixtures/access/access2000_crashes_reader.mdb" "$ROOT/tests/fixtures/access/access2000_words.mdb"
 
 step "the program killed in the middle of a batch"
 bash "$ROOT/tests/windows/kill_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip"

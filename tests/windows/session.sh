@@ -18,13 +18,7 @@ session() {
   echo "main window $main appeared"
 
   # Générer: seven sentences, read back through the clipboard.
-  keys_to "$main" ctrl+a
-  xdotool type --delay 50 7
-  xdotool key --clearmodifiers Return
-  sleep 2
-  xdotool key --clearmodifiers Tab Tab ctrl+a ctrl+c
-  sleep 1
-  sentences="$(clipboard_text)"
+  generate "$main" 7
   [[ -n "$shots" ]] && screenshot "$shots/frmMain.png" "$main"
   lines="$(printf '%s\n' "$sentences" | grep -c .)" || true
   [[ "$lines" -eq 7 ]] || fail "Générer showed $lines sentences instead of 7: $sentences"

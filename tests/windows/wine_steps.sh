@@ -24,3 +24,26 @@ screenshot() {
     xwd "${what[@]}" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1" 2>/dev/null || true
   fi
 }
+
+# generate MAIN COUNT: Générer with COUNT in the main window MAIN; the
+# sentences shown, read back through the clipboard, in $sentences.
+generate() {
+  keys_to "$1" ctrl+a
+  xdotool type --delay 50 "$2"
+  xdotool key --clearmodifiers Return
+  sleep 2
+  xdotool key --clearmodifiers Tab Tab ctrl+a ctrl+c
+  sleep 1
+  sentences="$(clipboard_text)"
+}
+
+# convert_with_tool FOLDER ACCESS: tamberlune-mots.exe of the portable
+# FOLDER converts the Access file ACCESS (a Unix path), with no console to
+# ask from; what it said in $said, its status in $status.
+convert_with_tool() {
+  set +e
+  said="$(cd "$work" && wine "$1/tamberlune-mots.exe" convertir "$(winepath -w "$2" 2>/dev/null)" </dev/null 2>&1 |
+    tr -d '\r')"
+  status=$?
+  set -e
+}
