@@ -32,8 +32,7 @@ public:
     // `interval`.
     SlowBatch(std::function<void(const QString& sql)> eachStatement, std::function<bool()> whileShown,
               From from = From::Events, std::chrono::milliseconds interval = std::chrono::milliseconds(10))
-        : eachStatement_(std::move(eachStatement)), whileShown_(std::move(whileShown)), from_(from),
-          interval_(interval)
+        : eachStatement_(std::move(eachStatement)), whileShown_(std::move(whileShown)), from_(from), interval_(interval)
     {
         BD_Access97_Lib::SetStatementObserver([this](const QString& sql) {
             eachStatement_(sql);
