@@ -11,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
-pattern+='((unistd|fcntl|signal|pwd|grp|poll|dirent|ftw|dlfcn|spawn|termios|pthread|windows|winbase|shlobj|shellapi|io|direct)\.h|sys/|csignal>)'
+pattern+='((unistd|fcntl|signal|pwd|grp|poll|dirent|ftw|dlfcn|spawn|termios|pthread|windows|winbase|shlobj|shellapi|io|direct|iconv)\.h|sys/|csignal>)'
 found="$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' ':!platform/' ':!tests/' ':!bench/' | xargs -r grep -EinH "$pattern" || true)"
 if [[ -n "$found" ]]; then
   echo "System headers outside platform/; reach the system through platform/ instead:" >&2

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <iconv.h>
+
 namespace {
 
 const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
@@ -17,26 +19,28 @@ QChar Undefined(unsigned char byte)
 
 CodePageText::CodePageText(int codePage) : convert_(kNone)
 {
-    if (codePage > 0 && (convert_ = Open(codePage)) != kNone) {
+    iconv_t convert = kNone;
+    if (codePage > 0 && (convert = Open(codePage)) != kNone)
         codePage_ = codePage;
-        return;
-    }
-    convert_ = Open(1252);
+    else
+        convert = Open(1252);
+    convert_ = convert;
 }
 
 CodePageText::~CodePageText()
 {
     if (convert_ != kNone)
-        iconv_close(convert_);
+        iconv_close(static_cast<iconv_t>(convert_));
 }
 
 QString CodePageText::Decode(const QByteArray& bytes) const
 {
-    if (convert_ == kNone)
+    const auto convert = static_cast<iconv_t>(convert_);
+    if (convert == kNone)
         return QString::fromLatin1(bytes);
     QString text;
     text.reserve(bytes.size());
-    iconv(convert_, nullptr, nullptr, nullptr, nullptr);
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);
     char16_t units[256];
     char* in = const_cast<char*>(bytes.constData());
     size_t inLeft = static_cast<size_t>(bytes.size());
@@ -47,7 +51,7 @@ QString CodePageText::Decode(const QByteArray& bytes) const
         // that composes characters still holds.
         const bool last = inLeft == 0;
         const size_t done =
-            last ? iconv(convert_, nullptr, nullptr, &out, &outLeft) : iconv(convert_, &in, &inLeft, &out, &outLeft);
+            last ? iconv(convert, nullptr, nullptr, &out, &outLeft) : iconv(convert, &in, &inLeft, &out, &outLeft);
         const int error = done == static_cast<size_t>(-1) ? errno : 0;
         text.append(reinterpret_cast<const QChar*>(units),
                     static_cast<qsizetype>((sizeof units - outLeft) / sizeof(char16_t)));
@@ -58,7 +62,7 @@ QString CodePageText::Decode(const QByteArray& bytes) const
             text.append(Undefined(static_cast<unsigned char>(*in)));
             ++in;
             --inLeft;
-            iconv(convert_, nullptr, nullptr, nullptr, nullptr);
+            iconv(convert, nullptr, nullptr, nullptr, nullptr);
             continue;
         }
         flushed = last || error != 0;

@@ -1,11 +1,10 @@
 #pragma once
 // Text of an Access 97 (Jet 3) file, stored in the Windows code page the
-// file names in its header, turned into Unicode.
+// file names in its header, turned into Unicode by the system's own tables
+// (iconv on Linux, the code pages of Windows there).
 
 #include <QByteArray>
 #include <QString>
-
-#include <iconv.h>
 
 class CodePageText {
 public:
@@ -26,5 +25,5 @@ public:
 
 private:
     int codePage_ = 1252;
-    iconv_t convert_;
+    void* convert_;  // the system's converter, if it needs one
 };

@@ -1,0 +1,60 @@
+#include "CodePageText.h"
+
+#include <windows.h>
+
+namespace {
+
+QChar Undefined(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? QChar(char16_t(byte)) : QChar(char16_t(0xF700 + byte));
+}
+
+// The character of the `length` bytes at `bytes`, when the code page has
+// exactly one for them.
+bool OneCharacter(UINT codePage, const char* bytes, int length, QChar& character)
+{
+    wchar_t units[2];
+    const int got = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, length, units, 2);
+    if (got != 1)
+        return false;
+    character = QChar(char16_t(units[0]));
+    return true;
+}
+
+}  // namespace
+
+CodePageText::CodePageText(int codePage) : convert_(nullptr)
+{
+    if (codePage > 0 && IsValidCodePage(static_cast<UINT>(codePage)))
+        codePage_ = codePage;
+}
+
+CodePageText::~CodePageText() = default;
+
+QString CodePageText::Decode(const QByteArray& bytes) const
+{
+    const auto codePage = static_cast<UINT>(codePage_);
+    QString text;
+    text.reserve(bytes.size());
+    // A character at a time, so that a byte with no character, or the first
+    // of a pair cut short, stays a character of its own.
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes.at(i));
+        QChar character;
+        if (byte < 0x80) {
+            text.append(QChar(char16_t(byte)));
+            ++i;
+        } else if (IsDBCSLeadByteEx(codePage, byte) && i + 1 < bytes.size()
+                   && OneCharacter(codePage, bytes.constData() + i, 2, character)) {
+            text.append(character);
+            i += 2;
+        } else if (!IsDBCSLeadByteEx(codePage, byte) && OneCharacter(codePage, bytes.constData() + i, 1, character)) {
+            text.append(character);
+            ++i;
+        } else {
+            text.append(Undefined(byte));
+            ++i;
+        }
+    }
+    return text;
+}
