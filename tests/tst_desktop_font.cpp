@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -96,6 +97,16 @@ private slots:
             sizes << size.width();
         std::sort(sizes.begin(), sizes.end());
         QCOMPARE(sizes, (QList<int>{16, 24, 32, 48}));
+        // Each size is the picture drawn for it, pixel for pixel.
+        for (const int size : sizes) {
+            const QImage drawn = QImage(QStringLiteral(TAMBERLUNE_ICON_FOLDER "/tamberlune-%1.png").arg(size))
+                                     .convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!drawn.isNull(), qPrintable(QStringLiteral("no drawing of %1 px").arg(size)));
+            const QImage shown =
+                QApplication::windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(shown.size(), drawn.size());
+            QVERIFY2(shown == drawn, qPrintable(QStringLiteral("the %1 px picture differs").arg(size)));
+        }
     }
 };
 

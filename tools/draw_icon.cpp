@@ -1,9 +1,12 @@
 // Draws the program's icon: a speech bubble holding three coloured words on
 // a blue tile. Writes a PNG of each size of the desktop's icon theme
 // (tamberlune-<size>.png), the same drawing as SVG (tamberlune.svg), and one
-// .ico with every size from 256 down to 16 pixels, for Windows.
+// .ico with every size from 256 down to 16 pixels, for Windows. The sizes
+// named after the folder are also written as bare pixels
+// (tamberlune-<size>.argb: each pixel a 32-bit ARGB word, little-endian, row
+// by row from the top), which the window icon takes without decoding them.
 //
-//   draw_icon <output folder>
+//   draw_icon <output folder> [size]...
 
 #include <QBuffer>
 #include <QDataStream>
@@ -13,8 +16,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtEndian>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -156,17 +161,35 @@ QByteArray Ico(const QList<QImage>& images)
     return bytes;
 }
 
+QByteArray BarePixels(const QImage& drawn)
+{
+    const QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
+    QByteArray bytes(static_cast<qsizetype>(image.width()) * image.height() * 4, Qt::Uninitialized);
+    char* out = bytes.data();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x, out += 4)
+            qToLittleEndian<quint32>(row[x], out);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: draw_icon <output folder>\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: draw_icon <output folder> [size]...\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
+    for (int i = 2; i < argc; ++i) {
+        const int size = std::atoi(argv[i]);
+        QFile bare(folder.filePath(QStringLiteral("tamberlune-%1.argb").arg(size)));
+        ok = ok && size > 0 && bare.open(QIODevice::WriteOnly) && bare.write(BarePixels(Draw(size))) > 0;
+    }
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         ok = Draw(size).save(folder.filePath(QStringLiteral("tamberlune-%1.png").arg(size))) && ok;
     QFile svg(folder.filePath(QStringLiteral("tamberlune.svg")));
