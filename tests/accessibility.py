@@ -79,6 +79,13 @@ def application_of(pid):
     return None
 
 
+def showing_entry(application, name):
+    def wanted(o):
+        return (o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == name
+                and o.getState().contains(pyatspi.STATE_SHOWING))
+    return find(application, wanted)
+
+
 def text_of(accessible):
     text = accessible.queryText()
     return text.getText(0, text.characterCount)
@@ -170,9 +177,10 @@ def main():
             fail("the sentences are not 2 lines: %r" % text_of(sentences))
         print("a batch of 2 is announced")
 
-        # The word management window.
+        # The word management window, from its menu entry once the menu is
+        # up (a key sent before would go to the main window).
         keys("alt+o")
-        time.sleep(0.5)
+        wait_for("the menu Outils", lambda: showing_entry(application, "Géstion des mots utilisés"))
         keys("Return")
         management = wait_for("the management window",
                               lambda: window_named(application, "Gestion des mots de la base de données"))

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages), then configures and builds
-# Tamberlune into build/. Sourced by start.sh and check.sh.
+# Tamberlune into build/. Sourced by start.sh and check.sh. With
+# BUILD_TARGETS set (start.sh), only those targets and what they need are
+# built.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -39,7 +41,11 @@ PACKAGES=(
 
 build_program() {
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build "$BUILD" --parallel "$(nproc)"
+  local targets=()
+  for target in ${BUILD_TARGETS:-}; do
+    targets+=(--target "$target")
+  done
+  cmake --build "$BUILD" --parallel "$(nproc)" "${targets[@]}"
 }
 
 install_missing "${PACKAGES[@]}"
