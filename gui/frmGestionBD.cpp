@@ -119,6 +119,8 @@ void frmGestionBD::BuildLayout()
     tiResetStatBar = new QTimer(this);
     tiResetStatBar->setObjectName(QStringLiteral("tiResetStatBar"));
     tiResetStatBar->setInterval(kStatusMilliseconds);
+    // To the millisecond: a coarse timer may fire up to 5 % early or late.
+    tiResetStatBar->setTimerType(Qt::PreciseTimer);
 
     // The three options are one group: exactly one is selected.
     auto* choice = new QButtonGroup(this);

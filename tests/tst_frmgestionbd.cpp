@@ -115,6 +115,7 @@ private slots:
         QCOMPARE(Status(), QString());
         QVERIFY(!Timer()->isActive());
         QCOMPARE(Timer()->interval(), 2500);
+        QCOMPARE(Timer()->timerType(), Qt::PreciseTimer);
         QCOMPARE(Get<QGroupBox>("Frame1")->title(), QStringLiteral("Un mot à la fois"));
         QCOMPARE(Get<QGroupBox>("Frame2")->title(), QStringLiteral("Stats"));
         QCOMPARE(Caption("Label1"), QStringLiteral("Mot :"));
