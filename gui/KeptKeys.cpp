@@ -21,23 +21,24 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 
 namespace {
 
-// How long the hand-over waits for the window to be active again, so that
-// its shortcuts answer, and how often it looks.
+// How long the hand-over waits for the window that gets the next key to be
+// active, so that its shortcuts answer, and how often it looks.
 constexpr qint64 kActivationWaitMilliseconds = 1000;
 constexpr int kActivationLookMilliseconds = 10;
 
 std::deque<std::unique_ptr<QKeyEvent>> kept;
 int keepers = 0;
-bool handing = false;
 
-// While the window is being made active again: the keys typed meanwhile
-// are kept after the others.
-struct ActivationWait {
-    QPointer<QWidget> window;
+// The hand-over under way: the window the keys were typed into, the window
+// that the next key waits for and since when, and a keeper of the keys
+// typed meanwhile, which come after the others.
+struct HandOver {
+    QPointer<QWidget> owner;
+    QPointer<QWidget> awaited;
     QElapsedTimer clock;
     std::unique_ptr<KeyKeeper> keeper;
 };
-std::unique_ptr<ActivationWait> waiting;
+std::unique_ptr<HandOver> handOver;
 
 // A click, or what else a pointer brings: a turn of the wheel, a menu of
 // the context, a touch, a text dragged from another program and dropped.
@@ -66,16 +67,6 @@ bool IsEscape(const QKeyEvent* key)
     return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-// Whether `watched` is `widget`'s window or a widget in it.
-bool Within(const QObject* watched, const QWidget* widget)
-{
-    const QWidget* top = widget->window();
-    if (watched->isWindowType())
-        return watched == top->windowHandle();
-    const auto* other = qobject_cast<const QWidget*>(watched);
-    return other && other->window() == top;
-}
-
 void Hand(QWidget* window, QKeyEvent& key)
 {
     QWindow* target = window->window()->windowHandle();
@@ -89,70 +80,90 @@ void Hand(QWidget* window, QKeyEvent& key)
     QCoreApplication::sendEvent(target, &key);
 }
 
-void WaitForActivation(QWidget* window);
+void HandNext();
 
-// Hands the keys on while the window is active; `evenInactive` once the
-// wait for it has lasted long enough.
-void HandWhileActive(QWidget* window, bool evenInactive)
+void HandNextLater(int milliseconds) { QTimer::singleShot(milliseconds, qApp, HandNext); }
+
+// The window that has the focus now: the modal window or box in front, or
+// else the active window; none while the window system is still moving
+// the activation.
+QWidget* FocusWindow()
 {
-    handing = true;
-    while (!kept.empty()) {
-        // A key may have started a batch, or opened a box, that took the
-        // window's activation away; its shortcuts answer only once it is
-        // back.
-        if ((!evenInactive && !window->window()->isActiveWindow()) || HandlerRunning()) {
-            handing = false;
-            WaitForActivation(window);
-            return;
-        }
-        const std::unique_ptr<QKeyEvent> key = std::move(kept.front());
-        kept.pop_front();
-        Hand(window, *key);
-        if (!window)
-            break;
-    }
-    handing = false;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
 }
 
-void LookForActivation()
+// One key at a time, each from the event loop, to the window that has the
+// focus when it is handed, as if typed then: a key that opens a modal
+// window or a box hands the next ones to it from that window's own loop,
+// and Enter there closes it.
+void HandNext()
 {
-    if (!waiting)
+    if (!handOver)
         return;
-    QWidget* window = waiting->window;
-    const bool active = window && window->window()->isActiveWindow();
-    // A handler under way (a batch, a box) comes first, however long it
-    // lasts: the keys are for after it.
-    if (window && (HandlerRunning() || (!active && waiting->clock.elapsed() < kActivationWaitMilliseconds))) {
-        QTimer::singleShot(kActivationLookMilliseconds, LookForActivation);
+    if (kept.empty() || !handOver->owner) {
+        handOver.reset();
+        kept.clear();
         return;
     }
-    waiting.reset();
-    if (window)
-        HandWhileActive(window, !active);
+    // A batch that an earlier key started comes first, however long it
+    // lasts: the keys are for after it. A box it shows takes them.
+    if (HandlerRunning() && !QApplication::activeModalWidget()) {
+        handOver->awaited = nullptr;
+        HandNextLater(kActivationLookMilliseconds);
+        return;
+    }
+    QWidget* target = FocusWindow();
+    const bool active = target != nullptr;
+    if (!target)
+        target = handOver->owner->window();
+    if (target != handOver->awaited) {
+        handOver->awaited = target;
+        handOver->clock.start();
+        if (!active)
+            target->activateWindow();
+    }
+    // A window just shown, or given back its activation, answers its
+    // shortcuts once the window system has made it active.
+    if (!target->isActiveWindow() && handOver->clock.elapsed() < kActivationWaitMilliseconds) {
+        HandNextLater(kActivationLookMilliseconds);
+        return;
+    }
+    const std::unique_ptr<QKeyEvent> key = std::move(kept.front());
+    kept.pop_front();
+    // Asked before the key goes: a key that opens a modal window does not
+    // come back until it closes.
+    HandNextLater(0);
+    Hand(target, *key);
 }
 
-void WaitForActivation(QWidget* window)
+// At the end of the program, before the application goes: the keys and
+// the wait go with it.
+void EndHandOver()
 {
-    window->window()->activateWindow();
-    waiting = std::make_unique<ActivationWait>();
-    waiting->window = window;
-    waiting->clock.start();
-    waiting->keeper = std::make_unique<KeyKeeper>(nullptr, nullptr, window);
-    QTimer::singleShot(kActivationLookMilliseconds, LookForActivation);
+    handOver.reset();
+    kept.clear();
 }
 
 }  // namespace
 
-KeyKeeper::KeyKeeper(QWidget* progressWindow, std::function<void()> escape, QWidget* keysOf)
-    : progressWindow_(progressWindow), escape_(std::move(escape)), keysOf_(keysOf)
+KeyKeeper::KeyKeeper(QWidget* progressWindow, std::function<void()> escape)
+    : progressWindow_(progressWindow), escape_(std::move(escape))
 {
     ++keepers;
+    static const bool endFollowed = [] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, EndHandOver);
+        return true;
+    }();
+    Q_UNUSED(endFollowed);
     qApp->installEventFilter(this);
 }
 
 KeyKeeper::~KeyKeeper()
 {
-    qApp->removeEventFilter(this);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(this);
     --keepers;
 }
 
@@ -160,8 +171,10 @@ bool KeyKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     const bool isKey = type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease;
-    if (isKey && keysOf_ && !Within(watched, keysOf_))
-        return false;  // a box's or another window's
+    // The keys the window system brings are kept; a kept key that is
+    // handed on comes from the program itself.
+    if (isKey && !event->spontaneous())
+        return false;
     if (type == QEvent::ShortcutOverride) {
         // Taken as a plain key, so that no shortcut or menu runs now; the
         // key itself comes next.
@@ -193,12 +206,16 @@ bool KeyKeeper::eventFilter(QObject* watched, QEvent* event)
 
 void HandKeptKeys(QWidget* window)
 {
-    // During a batch, while an earlier hand-over waits for the end of the
-    // batch one of its keys started, or while it waits for the window to be
-    // active again, the keys wait for that one.
-    if (handing || keepers > 0 || waiting || !window || kept.empty())
+    // During a batch, or while an earlier hand-over goes on (it may wait
+    // for the end of a batch one of its keys started), the keys wait for
+    // that one.
+    if (handOver || keepers > 0 || !window || kept.empty())
         return;
-    HandWhileActive(window, false);
+    handOver = std::make_unique<HandOver>();
+    handOver->owner = window;
+    handOver->keeper = std::make_unique<KeyKeeper>(nullptr, nullptr);
+    // From the event loop, once the handler that ended the batch has.
+    HandNextLater(0);
 }
 
-bool KeysWaiting() { return !kept.empty() || waiting; }
+bool KeysWaiting() { return !kept.empty() || handOver; }

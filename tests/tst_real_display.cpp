@@ -4,7 +4,9 @@
 // Annuler and Esc, and the windows centred with their frames.
 
 #include "BD_Access97_Lib.h"
+#include "KeptKeys.h"
 #include "MainWindowControls.h"
+#include "QtPrompter.h"
 #include "ScriptedPrompter.h"
 #include "SlowBatch.h"
 #include "TempDatabase.h"
@@ -14,11 +16,14 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -132,6 +137,78 @@ private slots:
         if (QApplication::activePopupWidget())
             QApplication::activePopupWidget()->close();
         QVERIFY(prompter_->Boxes().isEmpty());
+    }
+
+    // Keys typed during a batch act as if typed after it: each goes to the
+    // window that has the focus when it is handed, the word management
+    // window or a real box that an earlier key opened included.
+    void keysIntoTheWindowsTheyOpen_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("batches");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("status");  // of the word management window, which the keys opened
+        QTest::newRow("Alt+O G mot Enter: the word added") << "alt+o g m o t Return" << 1 << 0 << "40"
+                                                           << "\"Mot\" a été ajouté";
+        QTest::newRow("a bad count, Enter, Enter: one box, one reset")
+            << "End BackSpace BackSpace x Return Return" << 2 << 1 << "x" << QString();
+    }
+
+    void keysIntoTheWindowsTheyOpen()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, status);
+        // Real boxes, counted.
+        struct CountedBoxes : QtPrompter {
+            int shown = 0;
+            int MsgBox(const QString& prompt, int buttons, const QString& title) override
+            {
+                ++shown;
+                return QtPrompter::MsgBox(prompt, buttons, title);
+            }
+        } boxes;
+        InstallPrompter(&boxes);
+        const auto restore = qScopeGuard([this] { InstallPrompter(prompter_.get()); });
+
+        // What is open once every key has been handed on; closed then, or
+        // after ten seconds whatever happened, so that nothing is left open.
+        QString statusSeen;
+        bool managementSeen = false;
+        bool boxLeftOpen = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || (KeysWaiting() && clock.elapsed() < 10000))
+                return;
+            if (auto* management = qobject_cast<frmGestionBD*>(modal)) {
+                managementSeen = true;
+                statusSeen = management->findChild<QStatusBar*>(QStringLiteral("StatBar"))->currentMessage();
+                management->findChild<QPushButton*>(QStringLiteral("cmdFermer"))->click();
+            } else {
+                boxLeftOpen = true;
+                modal->close();
+            }
+        });
+        closer.start();
+
+        QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
+        arguments << keys.split(QLatin1Char(' '));
+        bool sent = false;
+        const int batches = RunSlowBatch([&] { sent = Xdotool(arguments); });
+        QVERIFY(sent);
+        QTRY_VERIFY_WITH_TIMEOUT(!KeysWaiting() && !QApplication::activeModalWidget(), 15000);
+        closer.stop();
+        QTEST(batches, "batches");
+        QTEST(boxes.shown, "boxes");
+        QVERIFY(!boxLeftOpen);
+        QTEST(Count()->text(), "count");
+        QCOMPARE(managementSeen, !status.isEmpty());
+        QCOMPARE(statusSeen, status);
+        QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), 40);
     }
 
     // Annuler clicked with the mouse stops the batch; the sentences stay.
