@@ -1,7 +1,10 @@
 #include "BatchProgressWindow.h"
 
 #include "BatchProgress.h"
+#include "BusyCursor.h"
 #include "KeptKeys.h"
+#include "SessionEnd.h"
+#include "StatementActivity.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>
@@ -19,12 +22,25 @@ constexpr qint64 kRepaintEveryMilliseconds = 50;
 
 }  // namespace
 
-BatchProgressWindow::BatchProgressWindow(QWidget* owner) : owner_(owner) { clock_.start(); }
+BatchProgressWindow::BatchProgressWindow(QWidget* owner) : owner_(owner)
+{
+    clock_.start();
+    // A statement that runs long (the reset of a long list, the first
+    // reading of a type's words) shows the window and takes Annuler too.
+    BusyCursor::WhileStatementsRun([this] {
+        if (!Look(done_, total_))
+            StatementActivity::AskStop(true);
+    });
+}
 
 BatchProgressWindow::~BatchProgressWindow()
 {
+    BusyCursor::WhileStatementsRun({});
+    StatementActivity::AskStop(false);
     Close();
-    HandKeptKeys(owner_);
+    // The program is ending: nothing more is typed into it.
+    if (!Platform::SessionEndAsked())
+        HandKeptKeys(owner_);
 }
 
 void BatchProgressWindow::Close()
@@ -39,20 +55,38 @@ void BatchProgressWindow::Close()
         owner_->window()->activateWindow();
 }
 
-void BatchProgressWindow::ShowCount(qint32 done)
+void BatchProgressWindow::ShowCount(qint32 done, qint32 total)
 {
+    // Until the count is known (the reset runs first), the bar only moves.
+    if (total <= 0) {
+        dialog_->setRange(0, 0);
+        return;
+    }
+    if (dialog_->maximum() != total)
+        dialog_->setRange(0, total);
     // The count so far: "1 phrase sur 40", "2 phrases sur 40".
-    bar_->setFormat(BatchProgressText(done, dialog_->maximum()));
+    bar_->setFormat(BatchProgressText(done, total));
     dialog_->setValue(done);
 }
 
 bool BatchProgressWindow::Report(qint32 done, qint32 total)
 {
+    done_ = done;
+    total_ = total;
+    return Look(done, total);
+}
+
+bool BatchProgressWindow::Look(qint32 done, qint32 total)
+{
+    // The system asked the program to end: the batch is given up as
+    // Annuler gives it up.
+    if (Platform::SessionEndAsked())
+        return false;
     const qint64 now = clock_.elapsed();
     if (now - lastRepaint_ < kRepaintEveryMilliseconds)
         return !dialog_ || !dialog_->wasCanceled();
     lastRepaint_ = now;
-    if (!dialog_ && now >= kShowAfterMilliseconds && done < total) {
+    if (!dialog_ && now >= kShowAfterMilliseconds && (total <= 0 || done < total)) {
         dialog_ = std::make_unique<QProgressDialog>(owner_);
         dialog_->setObjectName(QStringLiteral("dlgProgression"));
         dialog_->setWindowTitle(QStringLiteral("Tamberlune generator"));
@@ -71,8 +105,7 @@ bool BatchProgressWindow::Report(qint32 done, qint32 total)
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
         dialog_->setMinimumDuration(0);
-        dialog_->setRange(0, total);
-        ShowCount(done);
+        ShowCount(done, total);
         dialog_->show();
     }
     if (!dialog_) {
@@ -80,7 +113,7 @@ bool BatchProgressWindow::Report(qint32 done, qint32 total)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
     }
-    ShowCount(done);
+    ShowCount(done, total);
     // Only Annuler, Esc and the repainting get through to the program; the
     // other keys are kept for after the batch.
     {
@@ -88,5 +121,5 @@ bool BatchProgressWindow::Report(qint32 done, qint32 total)
         const KeyKeeper keeper(dialog, [dialog] { dialog->cancel(); });
         QCoreApplication::processEvents();
     }
-    return !dialog_->wasCanceled();
+    return !dialog_->wasCanceled() && !Platform::SessionEndAsked();
 }

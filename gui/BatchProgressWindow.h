@@ -21,7 +21,9 @@ public:
     ~BatchProgressWindow();
 
     // Hears of `done` sentences made out of `total`; false once the user
-    // pressed Annuler or Esc.
+    // pressed Annuler or Esc, or the system asked the program to end. The
+    // same is looked at while a statement runs long: given up then, the
+    // statement is stopped.
     bool Report(qint32 done, qint32 total);
 
     // The batch has ended: the window goes. The kept keys are handed on
@@ -29,11 +31,16 @@ public:
     void Close();
 
 private:
-    void ShowCount(qint32 done);
+    // Shows the window once due, repaints, and takes Annuler and Esc;
+    // false once the batch is given up.
+    bool Look(qint32 done, qint32 total);
+    void ShowCount(qint32 done, qint32 total);
 
     QWidget* owner_;
     QElapsedTimer clock_;
     qint64 lastRepaint_ = 0;  // on clock_
+    qint32 done_ = 0;
+    qint32 total_ = 0;  // 0 until the count is known
     std::unique_ptr<QProgressDialog> dialog_;
     QProgressBar* bar_ = nullptr;  // the dialog's
 };

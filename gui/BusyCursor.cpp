@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <utility>
+
 namespace BusyCursor {
 
 namespace {
 
 bool shown = false;
+std::function<void()> duringStatements;
 
 void Heard(StatementActivity::Event event)
 {
@@ -18,6 +21,10 @@ void Heard(StatementActivity::Event event)
     if (!shown) {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         shown = true;
+    }
+    if (event == StatementActivity::Event::Running && duringStatements) {
+        duringStatements();
+        return;
     }
     // Repaints and timers only: no click or key reaches a window in the
     // middle of a statement.
@@ -35,6 +42,8 @@ void Stop()
 }
 
 bool Shown() { return shown; }
+
+void WhileStatementsRun(std::function<void()> work) { duringStatements = std::move(work); }
 
 void HandlerEnded()
 {

@@ -38,6 +38,12 @@ bool RunHandler(const std::function<void()>& work)
         BusyCursor::HandlerEnded();
         return false;
     } catch (const ADODB::AdoError& error) {
+        // Stopped in its middle, as the batch given up or the end asked
+        // stop it: undone, and no failure either.
+        if (error.Kind() == ADODB::ErrorKind::Stopped) {
+            BusyCursor::HandlerEnded();
+            return false;
+        }
         message = ADODB::UserText(error);
     } catch (const CountTextError&) {
         message = CountTextError::UserText();

@@ -1,7 +1,8 @@
 #pragma once
 // Runs an event handler's work and tells the user, in a warning box, when it
-// fails; the program goes on. A batch stopped by the user is no failure and
-// needs no box. The busy cursor goes when the work ends.
+// fails; the program goes on. A batch stopped by the user, and work whose
+// statement was stopped (the batch given up in the middle of a statement,
+// the end of the program asked), is no failure and needs no box. The busy cursor goes when the work ends.
 
 #include <functional>
 

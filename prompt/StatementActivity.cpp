@@ -6,6 +6,8 @@ namespace StatementActivity {
 
 namespace {
 
+bool stopAsked = false;
+
 Observer& Current()
 {
     static Observer observer;
@@ -21,5 +23,9 @@ void Notify(Event event)
     if (Current())
         Current()(event);
 }
+
+void AskStop(bool stop) { stopAsked = stop; }
+
+bool StopAsked() { return stopAsked; }
 
 }  // namespace StatementActivity

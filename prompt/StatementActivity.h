@@ -11,4 +11,9 @@ void SetObserver(Observer observer);
 // Running every few milliseconds while a statement runs long, Finished when
 // a statement that reported Waiting or Running is done.
 void Notify(Event event);
+// The windows ask the statement under way to stop (the user gave up the
+// batch in its middle); the connection interrupts it at its next look, and
+// the statement fails as stopped. Asked until taken back.
+void AskStop(bool stop);
+bool StopAsked();
 }  // namespace StatementActivity

@@ -52,6 +52,7 @@ enum class ErrorKind {
     MissingColumn,
     Layout,     // a column of the table is not as the program needs it
     Duplicate,  // the word is stored with this type already
+    Stopped,    // the program stopped the statement: the end asked, or the batch given up
 };
 
 // The last-error record.

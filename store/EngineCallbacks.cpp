@@ -1,6 +1,7 @@
 #include "EngineCallbacks.h"
 
 #include "SessionEnd.h"
+#include "StatementActivity.h"
 
 #include <sqlite3.h>
 
@@ -41,7 +42,10 @@ int EngineCallbacks::OnProgress(void* self)
 {
     auto* callbacks = static_cast<EngineCallbacks*>(self);
     callbacks->clock_.Progress();
-    return 0;
+    // The end of the program asked, or the batch given up in the windows
+    // meanwhile: the statement stops now, and fails as stopped; the
+    // transaction it was in is undone, having written nothing into the file.
+    return Platform::SessionEndAsked() || StatementActivity::StopAsked() ? 1 : 0;
 }
 
 }  // namespace ADODB

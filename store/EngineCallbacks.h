@@ -1,8 +1,8 @@
 #pragma once
 // The engine's calls back while a statement runs on a handle: when another
 // program holds the file (busy), and every so many steps of its virtual
-// machine (progress). Both keep the statement clock; the commit's own call
-// back is the commit check's (CommitCheck.h).
+// machine (progress), when a statement asked to stop is interrupted. Both keep the statement clock; the commit's own
+// call back is the commit check's (CommitCheck.h).
 
 #include "StatementClock.h"
 
@@ -25,8 +25,8 @@ private:
     // Waits a little and asks the engine to try again, until the wait
     // limit or the end of the session.
     static int OnBusy(void* self, int attempt);
-    // Every so many steps: the clock. Nonzero would interrupt the
-    // statement.
+    // Every so many steps: the clock, and whether the statement is to
+    // stop (the end of the session, or the windows asking it).
     static int OnProgress(void* self);
 
     StatementClock clock_;

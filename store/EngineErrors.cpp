@@ -85,6 +85,8 @@ QString Describe(ErrorKind kind, const QString& detail)
         return WithRestoreAdvice(QStringLiteral("La colonne « %1 » est absente de la table")).arg(detail);
     case ErrorKind::Duplicate:
         return QStringLiteral("Ce mot est déjà enregistré avec ce type.");
+    case ErrorKind::Stopped:
+        return QStringLiteral("L'opération a été interrompue : rien n'a été écrit.");
     case ErrorKind::Layout:
         if (detail.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
             return FrenchText::Punctuated(
@@ -129,6 +131,8 @@ QString ColumnAtEnd(const QString& message)
 ErrorKind KindOf(int resultCode, const QString& message, QString& detail, const QString& path)
 {
     switch (resultCode & 0xff) {
+    case SQLITE_INTERRUPT:
+        return ErrorKind::Stopped;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return ErrorKind::Busy;

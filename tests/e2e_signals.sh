@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGHUP and SIGINT end the real program (under Xvfb) through its
-# ordinary close: it exits promptly with status 0 and leaves its word file
-# whole and alone, with every word still in it. Each signal is sent with
-# the main window shown, with the word management window open, with a
-# message box open: over the main window (a count it cannot read), and the
-# confirmation of emptying the list, which the signal must answer No; and
-# during a long batch, before and after its progress window appears. A
-# signal while the start failure box is up ends the program as that box
-# does.
+# ordinary close: it ends within a second with status 0 and leaves its word
+# file whole and alone, with every word still in it and every availability
+# flag as it was. Each signal is sent with the main window shown, with the
+# word management window open, with a message box open: over the main
+# window (a count it cannot read), and the confirmation of emptying the
+# list, which the signal must answer No; and during a long batch, in the
+# middle of its first statement (0.05 s after Enter), 0.4 s after Enter,
+# and once its progress window is up: the batch is given up as Annuler
+# gives it up. A signal while the start failure box is up ends the program
+# as that box does.
+#
+# The second is the point of the test, so it is timed, from the signal to
+# the end of the process. Measured on a 15-core machine under a load of 6:
+# 12 to 45 ms in the ordinary build, 110 to 200 ms in the sanitizer build,
+# whose exit walks the heap for leaks (15 to 55 ms without that walk). A
+# loaded 2-core machine is two to three times slower: still within the
+# second, with a margin of about two.
 #   e2e_signals.sh <tamberlune> <make_starter_db> <word list>
 set -euo pipefail
 program="$1"
@@ -29,6 +38,32 @@ awk 'BEGIN { for (t = 1; t <= 3; t++) for (i = 1; i <= 100000; i++) printf "%d\t
 "$make_db" "$work/words.txt" "$home/BD.mdb" >/dev/null
 expected_words="$(sqlite3 "$home/BD.mdb" "select count(*) from tblMots")"
 (( expected_words > 0 )) || fail "the starter list is empty"
+
+# The availability flags, to compare: a batch given up leaves them as they
+# were. Before each start they are set to a pattern of their own, which a
+# batch's reset would change.
+flags() { sqlite3 "$home/BD.mdb" "select ID, Disponible from tblMots order by ID" | sha256sum; }
+mix_flags() { sqlite3 "$home/BD.mdb" "update tblMots set Disponible = (ID % 7 <> 0)"; }
+
+# Sends the signal to the program and waits for its end (ten seconds at
+# most); sets $status and $ended_ms, the time from the signal to the end.
+signal_and_time() {  # signal
+  local sent watchdog
+  ( sleep 10; kill -KILL "$app_pid" 2>/dev/null ) &
+  watchdog=$!
+  sent=$(date +%s%N)
+  kill -s "$1" "$app_pid"
+  set +e
+  wait "$app_pid"
+  status=$?
+  set -e
+  ended_ms=$(( ($(date +%s%N) - sent) / 1000000 ))
+  app_pid=""
+  kill "$watchdog" 2>/dev/null || true
+  wait "$watchdog" 2>/dev/null || true
+}
+# The bound, and the margin above it, told in the header.
+limit_ms=1000
 
 # Fails, naming the windows on the display.
 fail_showing() {
@@ -58,10 +93,13 @@ bring_up() {  # what to have open when the signal comes
       keys_to "$main_window" ctrl+a x Return
       wait_for_window "Erreur" 10 >/dev/null || fail "no box for a count it cannot read"
       ;;
-    batch_early | batch_late)
-      keys_to "$main_window" ctrl+a 3 2 7 6 6 Return
+    batch_early | batch_middle | batch_late)
+      keys_to "$main_window" ctrl+a 3 2 7 6 6
+      xdotool key --clearmodifiers Return
       if [[ "$1" == batch_early ]]; then
-        sleep 0.2
+        sleep 0.05
+      elif [[ "$1" == batch_middle ]]; then
+        sleep 0.4
       else
         local shown=""
         for _ in $(seq 50); do
@@ -85,19 +123,23 @@ bring_up() {  # what to have open when the signal comes
 }
 
 for signal in TERM HUP INT; do
-  for state in window management count_box empty_confirmation batch_early batch_late; do
+  for state in window management count_box empty_confirmation batch_early batch_middle batch_late; do
+    mix_flags
+    before="$(flags)"
     start
     bring_up "$state"
-    kill -s "$signal" "$app_pid"
-    wait_for_exit "$app_pid" 5 || fail "SIG$signal with $state open: still running after 5 s"
-    reap
+    # A count it cannot read has made every word available, as it must.
+    [[ $state == count_box ]] && before="$(flags)"
+    signal_and_time "$signal"
+    (( ended_ms <= limit_ms )) || fail "SIG$signal with $state open: ended after $ended_ms ms, not within $limit_ms"
     [[ $status -eq 0 ]] || fail "SIG$signal with $state open: exit status $status"
+    [[ "$(flags)" == "$before" ]] || fail "SIG$signal with $state open: the availability flags changed"
     leftovers="$(ls "$home" | grep -v -x -e tamberlune -e BD.mdb || true)"
     [[ -z "$leftovers" ]] || fail "SIG$signal with $state open: left beside the file: $leftovers"
     [[ "$(sqlite3 "$home/BD.mdb" "pragma integrity_check")" == ok ]] || fail "SIG$signal with $state open: file damaged"
     count="$(sqlite3 "$home/BD.mdb" "select count(*) from tblMots")"
     [[ "$count" == "$expected_words" ]] || fail "SIG$signal with $state open: $count words instead of $expected_words"
-    echo "SIG$signal with $state open: closed cleanly"
+    echo "SIG$signal with $state open: closed cleanly after $ended_ms ms"
   done
 done
 
@@ -109,11 +151,10 @@ cp "$program" "$bare/tamberlune"
 env --default-signal=HUP,INT,TERM "$bare/tamberlune" &
 app_pid=$!
 wait_for_window "Erreur" 20 >/dev/null || fail "no start failure box"
-kill -s TERM "$app_pid"
-wait_for_exit "$app_pid" 5 || fail "SIGTERM with the start failure box open: still running after 5 s"
-reap
+signal_and_time TERM
+(( ended_ms <= limit_ms )) || fail "SIGTERM with the start failure box open: ended after $ended_ms ms"
 [[ $status -eq 1 ]] || fail "SIGTERM with the start failure box open: exit status $status"
-echo "SIGTERM with the start failure box open: ended as after the box"
+echo "SIGTERM with the start failure box open: ended as after the box, after $ended_ms ms"
 
 # A signal while the start waits for a word file that another program
 # holds: the wait ends at once, and the program ends as after the box it
@@ -125,16 +166,15 @@ before="$(sha256sum < "$home/BD.mdb")"
 env --default-signal=HUP,INT,TERM "$home/tamberlune" &
 app_pid=$!
 sleep 1
-kill -s TERM "$app_pid"
-wait_for_exit "$app_pid" 3 || fail "SIGTERM during the start's wait for the file: still running after 3 s"
-reap
+signal_and_time TERM
+(( ended_ms <= limit_ms )) || fail "SIGTERM during the start's wait for the file: ended after $ended_ms ms"
 [[ $status -eq 1 ]] || fail "SIGTERM during the start's wait for the file: exit status $status"
 kill "$holder" 2>/dev/null || true
 wait "$holder" 2>/dev/null || true
 [[ "$(sha256sum < "$home/BD.mdb")" == "$before" ]] || fail "SIGTERM during the start's wait: the file changed"
 leftovers="$(ls "$home" | grep -v -x -e tamberlune -e BD.mdb || true)"
 [[ -z "$leftovers" ]] || fail "SIGTERM during the start's wait: left beside the file: $leftovers"
-echo "SIGTERM during the start's wait for the file: ended at once"
+echo "SIGTERM during the start's wait for the file: ended after $ended_ms ms"
 
 # Started by nohup, the program keeps SIGHUP ignored and goes on.
 nohup "$home/tamberlune" >/dev/null 2>&1 &

@@ -8,6 +8,7 @@
 #include "MainWindowControls.h"
 #include "ScriptedPrompter.h"
 #include "SentenceCount.h"
+#include "SessionEnd.h"
 #include "SlowBatch.h"
 #include "StatementActivity.h"
 #include "StatementLog.h"
@@ -35,6 +36,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
@@ -566,6 +568,42 @@ private slots:
         Count()->setText(QStringLiteral("2"));
         Generate()->click();
         QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), 2);
+    }
+
+    // The system asks the program to end in the middle of a batch: in its
+    // first statement, which stops there, or between two sentences. The
+    // batch is given up as Annuler gives it up: no box, the text from
+    // before back, every flag as it was.
+    void endAskedDuringABatch_data()
+    {
+        QTest::addColumn<int>("askedAt");  // before this statement of the batch
+        QTest::addColumn<int>("statementsRun");
+        QTest::newRow("in the reset") << 1 << 1;
+        // The sixth sentence's first statement; the batch stops after it.
+        QTest::newRow("between two sentences") << 52 << 61;
+    }
+
+    void endAskedDuringABatch()
+    {
+        QFETCH(int, askedAt);
+        ShowOverALongerList();
+        Sentences()->setPlainText(QStringLiteral("texte d'avant"));
+        Count()->setText(QStringLiteral("40"));
+        db_->Exec(QStringLiteral("UPDATE tblMots SET Disponible = (ID % 7 <> 0)"));
+        const std::vector<StoredRow> before = db_->Rows();
+        const auto takeBack = qScopeGuard([] { Platform::ClearSessionEndAsked(); });
+        int statements = 0;
+        BD_Access97_Lib::SetStatementObserver([&](const QString&) {
+            if (++statements == askedAt)
+                Platform::AskSessionEnd();
+        });
+        Generate()->click();
+        BD_Access97_Lib::SetStatementObserver({});
+        QTEST(statements, "statementsRun");
+        QCOMPARE(Sentences()->toPlainText(), QStringLiteral("texte d'avant"));
+        QVERIFY(prompter_->Boxes().isEmpty());
+        QVERIFY(db_->Rows() == before);
+        QVERIFY(!KeysWaiting());
     }
 
     // Keys typed while the progress window is up reach the program through

@@ -7,6 +7,7 @@
 #include "ExpectedTexts.h"
 #include "Permissions.h"
 #include "ScriptedPrompter.h"
+#include "SessionEnd.h"
 #include "StatementActivity.h"
 #include "StatementLog.h"
 #include "TempDatabase.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <QTest>
@@ -395,6 +397,50 @@ private slots:
         QVERIFY(events.size() >= 2);
         QCOMPARE(events.count(StatementActivity::Event::Running), events.size() - 1);
         QCOMPARE(events.back(), StatementActivity::Event::Finished);
+    }
+
+    // A statement asked to stop while it runs (the windows give the batch
+    // up, or the system asks the program to end) stops at the engine's next
+    // look, fails as stopped, and the transaction it was in is undone: every
+    // flag stays as it was. The connection goes on once the ask is taken
+    // back.
+    void statementAskedToStop_data()
+    {
+        QTest::addColumn<bool>("endOfSession");
+        QTest::newRow("the windows ask") << false;
+        QTest::newRow("the end of the session") << true;
+    }
+
+    void statementAskedToStop()
+    {
+        QFETCH(bool, endOfSession);
+        db_.reset();
+        db_ = std::make_unique<OpenWordFile>(NumberedWords(2000, 2000, 2000));
+        db_->Exec(QStringLiteral("UPDATE tblMots SET Disponible = (ID % 7 <> 0)"));
+        const std::vector<StoredRow> before = db_->Rows();
+        const auto takeBack = qScopeGuard([] {
+            StatementActivity::AskStop(false);
+            Platform::ClearSessionEndAsked();
+        });
+        ADODB::ErrorKind kind = ADODB::ErrorKind::None;
+        try {
+            WriteTransaction transaction;
+            RunQuery(WordTable::SelectAvailable(Nom));
+            if (endOfSession)
+                Platform::AskSessionEnd();
+            else
+                StatementActivity::AskStop(true);
+            RunQuery(WordTable::MarkAllAvailable());
+            transaction.Commit();
+        } catch (const ADODB::AdoError& error) {
+            kind = error.Kind();
+        }
+        QCOMPARE(int(kind), int(ADODB::ErrorKind::Stopped));
+        QVERIFY(db_->Rows() == before);
+        StatementActivity::AskStop(false);
+        Platform::ClearSessionEndAsked();
+        RunQuery(WordTable::MarkAllAvailable());
+        QCOMPARE(RunQuery(WordTable::SelectAvailable(Nom)).RecordCount(), 2000);
     }
 
     // The path of the file may be as long as the engine takes: 504 bytes,
