@@ -1,14 +1,17 @@
 // How long the conversion of an Access word list of 3,000 words takes, in
-// place as at start (read through libmdb, new file written and synced, the
-// names swapped), with the reading alone for comparison; and what the check
-// for an Access file costs a start on a word file of the program's own.
-// The goal: a conversion under 0.5 s.
+// place as at start (read by the program's reader of Jet files, new file
+// written and synced, the names swapped), with the reading alone for
+// comparison; the same for a list of 100,000 words; and what the check for
+// an Access file costs a start on a word file of the program's own.
+// The goals: 3,000 words converted in no more than the 17 ms that libmdb's
+// reading took, 100,000 words in under 0.5 s.
 //
 // Usage: bench_access_conversion [repeats]
 
 #include "AccessConversion.h"
 #include "AccessWords.h"
 #include "FileProbe.h"
+#include "LargeAccessList.h"
 #include "NewWordFile.h"
 
 #include <QDir>
@@ -76,6 +79,40 @@ int main(int argc, char* argv[])
                 ++failures;
         });
 
+    // 100,000 words, made from the 3,000.
+    constexpr int kManyWords = 100'000;
+    const QTemporaryDir manyDir;
+    const QString manyList = QDir(manyDir.path()).filePath(QStringLiteral("cent-mille.mdb"));
+    {
+        QFile fixture(kFixture);
+        QFile many(manyList);
+        const QByteArray bytes =
+            fixture.open(QIODevice::ReadOnly) ? LargeAccessList(fixture.readAll(), kManyWords) : QByteArray();
+        if (bytes.isEmpty() || !many.open(QIODevice::WriteOnly) || many.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "cannot make the list of %d words\n", kManyWords);
+            return 1;
+        }
+    }
+    const int manyRepeats = std::max(3, repeats / 4);
+    const Figures convertMany = Measure(
+        manyRepeats,
+        [&] {
+            dir = std::make_unique<QTemporaryDir>();
+            db = QDir(dir->path()).filePath(QStringLiteral("BD.mdb"));
+            QFile::copy(manyList, db);
+        },
+        [&] {
+            ConversionReport report;
+            if (!ConvertInPlace(db, report) || report.words.Kept() != kManyWords)
+                ++failures;
+        });
+    const Figures readMany = Measure(
+        manyRepeats, [] {},
+        [&] {
+            if (ReadAccessWords(manyList).rows.size() != std::size_t(kManyWords))
+                ++failures;
+        });
+
     // A start on an SQLite word file only probes its first bytes.
     place();
     QFile::remove(db);
@@ -90,10 +127,16 @@ int main(int argc, char* argv[])
 
     std::printf("Access word list of 3000 words, %d runs each\n", repeats);
     Print("conversion in place (read, write, sync)", convert);
-    Print("reading through libmdb alone", read);
+    Print("reading alone", read);
+    std::printf("Access word list of %d words, %d runs each\n", kManyWords, manyRepeats);
+    Print("conversion in place (read, write, sync)", convertMany);
+    Print("reading alone", readMany);
     Print("check of an SQLite BD.mdb at start", probe, "us", 1000.0);
-    std::printf("goal: conversion under 500 ms: %s\n", convert.worst < 500.0 ? "met" : "NOT MET");
+    // The median: a single slow run on a shared machine is not the reader.
+    const bool fewMet = convert.median <= 17.0, manyMet = convertMany.worst < 500.0;
+    std::printf("goal: 3000 words in no more than 17 ms (libmdb's reading): %s\n", fewMet ? "met" : "NOT MET");
+    std::printf("goal: %d words in under 500 ms: %s\n", kManyWords, manyMet ? "met" : "NOT MET");
     if (failures)
         std::printf("%d run(s) went wrong\n", failures);
-    return failures == 0 && convert.worst < 500.0 ? 0 : 1;
+    return failures == 0 && fewMet && manyMet ? 0 : 1;
 }

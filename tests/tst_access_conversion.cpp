@@ -27,6 +27,9 @@
 #include <unistd.h>
 #endif
 
+// Bytes to write at offsets of a file.
+using Patches = QList<std::pair<int, QByteArray>>;
+
 Q_DECLARE_METATYPE(AccessReadOutcome)
 Q_DECLARE_METATYPE(ConversionOutcome)
 Q_DECLARE_METATYPE(std::vector<AccessRow>)
@@ -801,6 +804,86 @@ private slots:
         ConversionReport report;
         QVERIFY(!ConvertInPlace(db, report));
         QCOMPARE(report.outcome, outcome);
+        QCOMPARE(Shown(ConversionFailure(report)), text + kUnchanged);
+        QCOMPARE(folder.Snapshot(), before);
+    }
+
+    // Later formats, encryption and columns of other kinds, each made on a
+    // copy of access2000_words.mdb by bytes set (or, for the key in the
+    // header's masked part, XORed) at their offsets.
+    void otherFormats_data()
+    {
+        QTest::addColumn<Patches>("set");
+        QTest::addColumn<Patches>("xored");
+        QTest::addColumn<ConversionOutcome>("outcome");
+        QTest::addColumn<QString>("text");
+        const int definition = 24 * 4096;
+        // The column entries of tblMots: ID, Mot, IDType, Disponible, 25
+        // bytes each, from 0x4B; the kind is the first byte of each.
+        const int id = definition + 0x4B, mot = definition + 0x64, disponible = definition + 0x96;
+        const QByteArray ace = QByteArray("Standard ACE DB\0", 16);
+        const QByteArray blankPage(4096, '\0');
+        QTest::newRow("Access 2007, pages as in Jet 4") << Patches{{4, ace}, {0x14, QByteArray("\x02", 1)}} << Patches{}
+                                                        << ConversionOutcome::Converted << QString();
+        QTest::newRow("Access 2016, pages of another layout")
+            << Patches{{4, ace}, {0x14, QByteArray("\x05", 1)}, {2 * 4096, blankPage}} << Patches{}
+            << ConversionOutcome::NewerFormat
+            << QStringLiteral("Le fichier Access BD.mdb vient d'une version d'Access plus récente (2007 ou après), "
+                              "dont Tamberlune ne sait pas lire le format. Ouvrez-le dans Microsoft Access et "
+                              "enregistrez la liste au format Access 2002–2003 (.mdb), puis recommencez.");
+        QTest::newRow("a key for pages that it does not decrypt")
+            << Patches{} << Patches{{0x3E, "\x11\x22\x33\x44"}} << ConversionOutcome::Encrypted
+            << QStringLiteral("Le fichier Access BD.mdb est codé (commande «_Coder/décoder une base de données_» de "
+                              "Microsoft Access) d'une façon que Tamberlune ne sait pas lire. Décodez-le dans "
+                              "Microsoft Access, puis recommencez.");
+        QTest::newRow("Mot a date") << Patches{{mot, QByteArray("\x08", 1)}} << Patches{}
+                                    << ConversionOutcome::UnusableColumn
+                                    << QStringLiteral("Dans le fichier Access BD.mdb, la colonne «_Mot_» de la table "
+                                                      "«_tblMots_» est de type «_Date/Heure_», qu'une liste de mots "
+                                                      "n'emploie pas_: ses mots ne peuvent pas être copiés.");
+        QTest::newRow("ID a replication ID")
+            << Patches{{id, QByteArray("\x0F", 1)}} << Patches{} << ConversionOutcome::UnusableColumn
+            << QStringLiteral("Dans le fichier Access BD.mdb, la colonne «_ID_» de la table «_tblMots_» est de type "
+                              "«_N° de réplication_», qu'une liste de mots n'emploie pas_: ses mots ne peuvent pas "
+                              "être copiés.");
+        QTest::newRow("Disponible an OLE object")
+            << Patches{{disponible, QByteArray("\x0B", 1)}} << Patches{} << ConversionOutcome::UnusableColumn
+            << QStringLiteral("Dans le fichier Access BD.mdb, la colonne «_Disponible_» de la table «_tblMots_» est "
+                              "de type «_Objet OLE_», qu'une liste de mots n'emploie pas_: ses mots ne peuvent pas "
+                              "être copiés.");
+    }
+
+    void otherFormats()
+    {
+        QFETCH(Patches, set);
+        QFETCH(Patches, xored);
+        QFETCH(ConversionOutcome, outcome);
+        QFETCH(QString, text);
+
+        const AccessFolder folder;
+        const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
+        {
+            QFile file(db);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            for (const auto& [at, value] : set)
+                bytes.replace(at, value.size(), value);
+            for (const auto& [at, value] : xored)
+                for (qsizetype i = 0; i < value.size(); ++i)
+                    bytes[at + i] = static_cast<char>(bytes.at(at + i) ^ value.at(i));
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        const auto before = folder.Snapshot();
+        ConversionReport report;
+        const bool converted = ConvertInPlace(db, report);
+        QCOMPARE(report.outcome, outcome);
+        if (outcome == ConversionOutcome::Converted) {
+            QVERIFY(converted);
+            QCOMPARE(Described(RowsOf(db)), WordListRows());
+            return;
+        }
+        QVERIFY(!converted);
         QCOMPARE(Shown(ConversionFailure(report)), text + kUnchanged);
         QCOMPARE(folder.Snapshot(), before);
     }
