@@ -134,11 +134,44 @@ private slots:
     }
 
     // A refused conversion: one box says why, and the program ends, with no
-    // second box saying that the file cannot be opened.
+    // second box saying that the file cannot be opened. A file written by
+    // Access that holds no word list names its tables; a damaged one is
+    // told as such.
+    void conversionFails_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("at");  // where `bytes` are written over the file; -1 for nowhere
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no word table")
+            << "access2000_no_word_table.mdb" << -1 << QByteArray()
+            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «_tblMots_»_: ce n'est pas une "
+                              "liste de mots de Tamberlune.\r\nTable trouvée_: «_Clients_».");
+        QTest::newRow("real Access 97 file, no word list")
+            << "real/test2V1997.mdb" << -1 << QByteArray()
+            << QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «_tblMots_»_: ce n'est pas une "
+                              "liste de mots de Tamberlune.\r\nTable trouvée_: «_MSP_PROJECTS_».");
+        const QString damaged =
+            QStringLiteral("Le fichier Access BD.mdb est abîmé_: ses mots ne peuvent pas être lus.");
+        QTest::newRow("definition chained to itself")
+            << "access2000_words.mdb" << 24 * 4096 + 4 << QByteArray("\x18\x00\x00\x00", 4) << damaged;
+        QTest::newRow("usage map past the end")
+            << "access2000_words.mdb" << 24 * 4096 + 0x37 << QByteArray("\x00\xFF\xFF\x7F", 4) << damaged;
+    }
+
     void conversionFails()
     {
+        QFETCH(QString, fixture);
+        QFETCH(int, at);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
         const AccessFolder folder;
-        folder.Place(QStringLiteral("access2000_no_word_table.mdb"));
+        const QString db = folder.Place(fixture);
+        if (at >= 0) {
+            QFile file(db);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(at));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
         const auto before = folder.Snapshot();
         ScriptedPrompter prompter;
         prompter.Answer(vbYes);
@@ -152,9 +185,7 @@ private slots:
         QCOMPARE(prompter.Boxes()[1].title, QStringLiteral("Tamberlune"));
         QCOMPARE(prompter.Boxes()[1].flags, int(vbExclamation));
         QCOMPARE(Shown(prompter.Boxes()[1].text),
-                 QStringLiteral("Le fichier Access BD.mdb ne contient pas de table «_tblMots_»_: ce n'est pas une "
-                                "liste de mots de Tamberlune.\r\nTable trouvée_: «_Clients_».\r\n\r\nLe fichier "
-                                "Access n'a pas été modifié."));
+                 text + QStringLiteral("\r\n\r\nLe fichier Access n'a pas été modifié."));
         QVERIFY(!BD_Access97_Lib::IsOpen());
         QCOMPARE(folder.Snapshot(), before);
     }

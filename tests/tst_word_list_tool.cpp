@@ -1100,6 +1100,46 @@ private slots:
         QCOMPARE(Entries(), (QStringList{"BD.mdb", "BD.mdb.sauvegarde-1"}));
     }
 
+    // An Access file damaged in the ways its format invites: exit 5,
+    // « abîmé », and the list, its folder and the Access file as they were.
+    void convertDamaged_data()
+    {
+        QTest::addColumn<qsizetype>("cut");  // 0: whole
+        QTest::addColumn<qsizetype>("at");
+        QTest::addColumn<QByteArray>("bytes");
+        const qsizetype definition = 24 * 4096, data = 27 * 4096;
+        QTest::newRow("cut after the catalog") << qsizetype(4 * 4096) << qsizetype(0) << QByteArray();
+        QTest::newRow("cut before the rows") << qsizetype(27 * 4096) << qsizetype(0) << QByteArray();
+        QTest::newRow("definition chained to itself")
+            << qsizetype(0) << definition + 4 << QByteArray("\x18\x00\x00\x00", 4);
+        QTest::newRow("usage map past the end")
+            << qsizetype(0) << definition + 0x37 << QByteArray("\x00\xFF\xFF\x7F", 4);
+        QTest::newRow("more rows than the page") << qsizetype(0) << data + 0x0C << QByteArray("\xFF\x7F", 2);
+        QTest::newRow("more columns than the definition")
+            << qsizetype(0) << definition + 0x2D << QByteArray("\xFF\xFF", 2);
+    }
+
+    void convertDamaged()
+    {
+        QFETCH(qsizetype, cut);
+        QFETCH(qsizetype, at);
+        QFETCH(QByteArray, bytes);
+        QByteArray access = Content(AccessFixturePath(QStringLiteral("access2000_words.mdb")));
+        if (cut > 0)
+            access.truncate(cut);
+        access.replace(at, bytes.size(), bytes);
+        const QTemporaryDir elsewhere;
+        const QString source = QDir(elsewhere.path()).filePath(QStringLiteral("abime.mdb"));
+        Write(source, access);
+        const QStringList entries = Entries();
+        const Run run = Tool(location_, {QStringLiteral("convertir"), source});
+        QCOMPARE(run.code, int(ExitBadAccessFile));
+        QVERIFY2(run.err.contains(QStringLiteral("abîmé")), qPrintable(run.err));
+        QCOMPARE(Content(location_.path), before_);
+        QCOMPARE(Content(source), access);
+        QCOMPARE(Entries(), entries);
+    }
+
     // A protected Access file: its password is asked for at the terminal,
     // never shown or written out. The right one converts; a wrong or an
     // empty one, or the input's end, is refused with nothing changed.
