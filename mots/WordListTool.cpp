@@ -10,6 +10,7 @@
 #include "JournalSettle.h"
 #include "ListFile.h"
 #include "NewWordFile.h"
+#include "StrayJournal.h"
 #include "SystemError.h"
 #include "TextFiles.h"
 #include "WordChanges.h"
@@ -248,6 +249,20 @@ struct Tool {
         return Punctuated(QStringLiteral("impossible de lire la liste de %1 : %2 ; ")).arg(location.shown, reason);
     }
 
+    // Another file's journal found beside the word file: told when it was
+    // set aside; refused when it could not be.
+    int StrayJournal(const ADODB::JournalVerdict& journal)
+    {
+        if (journal.kind == ADODB::JournalVerdict::Kind::Stuck)
+            return Fail(ExitCannotWrite, Lines(ADODB::StrayJournalText(location.shown, QString())));
+        if (journal.kind == ADODB::JournalVerdict::Kind::SetAside) {
+            err << kTool << Punctuated(QStringLiteral(" : "))
+                << Lines(ADODB::StrayJournalText(location.shown, journal.setAside)) << '\n';
+            err.flush();
+        }
+        return ExitDone;
+    }
+
     int InUse()
     {
         return Fail(ExitInUse,
@@ -338,8 +353,10 @@ struct Tool {
                         Punctuated(QStringLiteral("le dossier %1 n'est pas accessible en écriture : %2. Rien "
                                                   "n'a été changé."))
                             .arg(QDir::toNativeSeparators(folder), SystemErrorText(errno)));
-        if (!missing)
-            SettleJournal(location.path);
+        if (!missing) {
+            if (const int refused = StrayJournal(SettleJournal(location.path)); refused != ExitDone)
+                return refused;
+        }
         const QString built = TemporaryNameBeside(real);
         QString done;
         bool changed = true;
@@ -693,9 +710,13 @@ int RunWordListTool(const QStringList& arguments, const WordFileLocation& locati
         return tool.Usage(Punctuated(QStringLiteral("%1 : en trop : %2."))
                               .arg(command, rest.mid(found->most).join(QLatin1Char(' '))));
 
-    // Whatever the command, what a killed run left half made goes first.
-    if (!location.path.isEmpty())
+    // Whatever the command, what a killed run left half made goes first,
+    // and a journal is played only into the file it belongs to.
+    if (!location.path.isEmpty()) {
         RemoveUnfinishedLists(location.path);
+        if (const int refused = tool.StrayJournal(ADODB::SettleStrayJournal(location.path)); refused != ExitDone)
+            return refused;
+    }
 
     if (command == QLatin1String("chemin")) {
         // As the program: no file without a folder of the user's own.

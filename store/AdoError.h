@@ -42,7 +42,8 @@ enum class ErrorKind {
     ReadOnly,              // the file cannot be written
     ReadOnlyFolder,        // the file's folder cannot be written
     FileGone,              // deleted, moved or replaced while open
-    ReplacedWhileWriting,  // another file or a copy put in its place during a transaction
+    ReplacedWhileWriting,  // another file or a copy put in its place during a transaction; with the detail
+                           // kDuringCommitWrites, while the commit wrote its pages: the copy may hold some
     Damaged,
     DiskFull,
     InputOutput,

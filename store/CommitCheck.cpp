@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <utility>
 
 namespace ADODB {
@@ -23,14 +24,17 @@ CommitObserver& ObserverSlot()
 
 void CommitCheck::SetObserver(CommitObserver observer) { ObserverSlot() = std::move(observer); }
 
-void CommitCheck::Attach(sqlite3* db)
+void CommitCheck::Attach(sqlite3* db, const QString& path)
 {
     db_ = db;
+    path_ = path;
     sqlite3_commit_hook(db_, &CommitCheck::OnCommit, this);
     gate_.shut = false;
     gate_.armed = false;
     gate_.mayWrite = [this] {
         refused_ = ChangeBeforeCommit();
+        if (!Platform::Examine(path_, atGate_))
+            atGate_ = Platform::EntryStatus();
         return refused_ == ErrorKind::None;
     };
     SetWriteGate(db_, &gate_);
@@ -68,6 +72,35 @@ int CommitCheck::OnCommit(void* self)
         facts.cacheBytes = current;
     }
     return check->refused_ == ErrorKind::None ? 0 : 1;
+}
+
+bool CommitCheck::ChangedDuringWrites() const
+{
+    if (!gate_.wrotePageOne || !db_)
+        return false;
+    Platform::EntryStatus now;
+    if (!Platform::Examine(path_, now))
+        return false;  // nothing at the path: the next statement tells it
+    if (now.identity != atGate_.identity)
+        return true;
+    // The header as the commit wrote it, read through the engine's own
+    // handle (another handle's closing would drop the engine's locks).
+    unsigned char header[sizeof gate_.pageOne] = {};
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods
+        || file->pMethods->xRead(file, header, int(sizeof header), 0) != SQLITE_OK)
+        return true;
+    if (std::memcmp(header, gate_.pageOne, sizeof header) != 0)
+        return true;
+    // The size the header gives: its page count times its page size.
+    const auto number = [&header](int at, int bytes) {
+        long long value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = (value << 8) | header[at + i];
+        return value;
+    };
+    const long long pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    return now.size != number(28, 4) * pageSize;
 }
 
 void CommitCheck::Report()

@@ -7,6 +7,7 @@
 // raises what the guard saw.
 
 #include "AdoError.h"
+#include "Files.h"
 #include "WriteGate.h"
 
 #include <QString>
@@ -42,9 +43,14 @@ public:
     CommitCheck(const CommitCheck&) = delete;
     CommitCheck& operator=(const CommitCheck&) = delete;
 
-    // Watches the commits of `db`: its commit hook, and the gate of its
-    // file, opened anew.
-    void Attach(sqlite3* db);
+    // Watches the commits of `db` on the file at `path`: its commit hook,
+    // and the gate of its file, opened anew.
+    void Attach(sqlite3* db, const QString& path);
+    // After a commit that the engine reports done: whether the file was
+    // changed while the commit wrote its pages into it, so that what is at
+    // the path now is not what the commit wrote (another file, another
+    // header, another size).
+    bool ChangedDuringWrites() const;
     // The gate stopped a commit before its first write into the file: the
     // handle must go, and its undoing can write nothing.
     bool Shut() const { return gate_.shut; }
@@ -66,6 +72,8 @@ private:
 
     const FileGuard& guard_;
     sqlite3* db_ = nullptr;
+    QString path_;
+    Platform::EntryStatus atGate_;  // the file as the gate let the commit write it
     WriteGate gate_;
     ErrorKind refused_ = ErrorKind::None;
     CommitFacts facts_;

@@ -131,7 +131,7 @@ void Connection::Watch(sqlite3* db)
     db_ = db;
     lost_ = false;
     guard_.Attach(db_, path_);
-    commit_.Attach(db_);
+    commit_.Attach(db_, path_);
 }
 
 void Connection::Recover()

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace ADODB {
@@ -64,6 +65,13 @@ QString Describe(ErrorKind kind, const QString& detail)
                            "fichier qui n'est pas une base de données pendant que le programme était ouvert. Une "
                            "fois le fichier remis à sa place, relancez le programme."));
     case ErrorKind::ReplacedWhileWriting:
+        if (detail == kDuringCommitWrites)
+            return FrenchText::Punctuated(
+                QStringLiteral("La liste des mots a été remplacée pendant que le programme écrivait dans le fichier "
+                               "(par une sauvegarde recopiée sur le fichier, par exemple) : la copie mise en place à "
+                               "ce moment-là est peut-être abîmée, et la série, l'ajout ou le vidage en cours n'y est "
+                               "peut-être pas. Fermez le programme, recopiez la sauvegarde, puis relancez le "
+                               "programme."));
         return FrenchText::Punctuated(
             QStringLiteral("La liste des mots a été remplacée pendant l'écriture (par une sauvegarde recopiée sur le "
                            "fichier, par exemple) : la série, l'ajout ou le vidage en cours n'a pas été gardé, et "
@@ -232,6 +240,25 @@ QString EngineReason(int resultCode)
     default:
         return QStringLiteral("erreur %1 du moteur de base de données").arg(resultCode);
     }
+}
+
+QString StrayJournalText(const QString& path, const QString& aside)
+{
+    const QString found =
+        QStringLiteral("Un journal d'écriture qui n'appartient pas à cette liste de mots se trouvait à côté du "
+                       "fichier %1 (il vient sans doute d'une autre copie de la liste, remise à sa place après un "
+                       "arrêt brutal du programme). ")
+            .arg(QDir::toNativeSeparators(path));
+    if (aside.isEmpty())
+        return FrenchText::Punctuated(found
+                                      + QStringLiteral("Il ne peut pas être mis de côté, car le dossier ne peut "
+                                                       "pas être écrit : le fichier n'a pas été ouvert, pour "
+                                                       "que ce journal n'y soit pas appliqué. Retirez-le, puis "
+                                                       "relancez le programme."));
+    return FrenchText::Punctuated(found
+                                  + QStringLiteral("Il n'y a pas été appliqué : la liste a été gardée telle qu'elle "
+                                                   "était. Le journal a été mis de côté sous %1.")
+                                        .arg(QDir::toNativeSeparators(aside)));
 }
 
 void RaiseKind(ErrorKind kind, const QString& detail)

@@ -16,6 +16,15 @@ namespace ADODB {
 // own message for Engine.
 QString Describe(ErrorKind kind, const QString& detail = QString());
 
+// What the user is told of another file's journal found beside the word
+// file `path` (StrayJournal.h): moved to `aside`, or (empty) left where it
+// is, and the file not opened.
+QString StrayJournalText(const QString& path, const QString& aside);
+
+// The detail of ReplacedWhileWriting when the file was replaced while the
+// commit wrote its pages into it.
+inline const QString kDuringCommitWrites = QStringLiteral("pendant l'écriture des pages");
+
 // What to do about a word file that is damaged or lacks the word table:
 // "restaurez une copie, ou reprenez la liste de départ avec tamberlune-mots
 // restaurer", to follow a colon.

@@ -3,6 +3,8 @@
 #include "AdoError.h"
 #include "EngineCallbacks.h"
 #include "EngineErrors.h"
+#include "Prompter.h"
+#include "StrayJournal.h"
 #include "WriteGate.h"
 
 #include <sqlite3.h>
@@ -98,6 +100,15 @@ bool PathTooLongForEngine(const QString& path)
 
 sqlite3* OpenEngineHandle(const QString& path, bool keep, EngineCallbacks& callbacks)
 {
+    // The engine plays a journal it finds into the file, whoever wrote it:
+    // only the file's own is left for it, a stale one goes, another file's
+    // is set aside, never deleted.
+    const JournalVerdict journal = SettleStrayJournal(path);
+    if (journal.kind == JournalVerdict::Kind::Stuck)
+        Raise(adErrEngine, EngineSource(), StrayJournalText(path, QString()), ErrorKind::Engine);
+    if (journal.kind == JournalVerdict::Kind::SetAside)
+        MsgBox(StrayJournalText(path, journal.setAside), vbInformation, QStringLiteral("Information"));
+
     sqlite3* db = nullptr;
     // The name is a plain file name, never a URI, and the file is never
     // created. The engine takes names in UTF-8 on every system (on Windows

@@ -63,7 +63,14 @@ void Transaction::Commit(sqlite3* db, const QString& path)
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     commit_.Report();
     if (rc == SQLITE_OK) {
+        // A copy put over the file while the commit wrote its pages holds
+        // some of them: the commit is told as not kept, with what to do.
+        // The file is noted as any commit notes it: unless it is as the
+        // commit left it, the next statement reads it anew.
+        const bool changed = commit_.ChangedDuringWrites();
         guard_.NoteCommitted();
+        if (changed)
+            RaiseKind(ErrorKind::ReplacedWhileWriting, kDuringCommitWrites);
         return;
     }
     // Not written: nothing of it may stay, and the caller must not report

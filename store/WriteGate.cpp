@@ -2,7 +2,14 @@
 
 #include <sqlite3.h>
 
+#include "StrayJournal.h"
+
+#include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ADODB {
 
@@ -14,14 +21,48 @@ struct GatedFile {
     sqlite3_file base;
     sqlite3_file* real;
     WriteGate* gate;
+    const char* name;  // the engine's, kept by it while the file is open
+    bool journal;      // the rollback journal of a database file
 };
 
+// The open journals, so that a database file's commit finds its own.
+std::mutex journalsMutex;
+std::vector<GatedFile*> journals;
+
+// Marks the journal of the database file `name` with what its first page
+// `page` is about to become in the file (StrayJournal.h). The mark is not
+// synced: a kill keeps it, the system's cache being written still; after a
+// power cut without it, the journal is judged by its pages alone.
+void StampJournal(const char* name, const void* page, int size)
+{
+    const std::string journalName = std::string(name) + "-journal";
+    const std::lock_guard<std::mutex> lock(journalsMutex);
+    for (GatedFile* journal : journals) {
+        if (journalName != journal->name)
+            continue;
+        unsigned char stamp[kStampSize];
+        JournalStamp(static_cast<const unsigned char*>(page), size, stamp);
+        journal->real->pMethods->xWrite(journal->real, stamp, kStampSize, kStampOffset);
+        return;
+    }
+}
+
 sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<GatedFile*>(file)->real; }
+
+std::function<void(long long)>& AfterWriteSlot()
+{
+    static std::function<void(long long)> observer;
+    return observer;
+}
 
 // Every method goes to the system layer's file; writing and truncating
 // first pass the gate of a database file.
 int Close(sqlite3_file* file)
 {
+    if (auto* gated = reinterpret_cast<GatedFile*>(file); gated->journal) {
+        const std::lock_guard<std::mutex> lock(journalsMutex);
+        journals.erase(std::remove(journals.begin(), journals.end(), gated), journals.end());
+    }
     sqlite3_file* real = Real(file);
     return real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
 }
@@ -41,8 +82,17 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
         }
         if (gate->shut)
             return SQLITE_IOERR_WRITE;
+        // The first page goes first: the journal learns what it becomes.
+        if (offset == 0 && amount >= static_cast<int>(sizeof gate->pageOne))
+            StampJournal(reinterpret_cast<GatedFile*>(file)->name, data, amount);
         const int rc = Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
         gate->lastWrite = std::chrono::steady_clock::now();
+        if (rc == SQLITE_OK && offset == 0 && amount >= static_cast<int>(sizeof gate->pageOne)) {
+            std::memcpy(gate->pageOne, data, sizeof gate->pageOne);
+            gate->wrotePageOne = true;
+        }
+        if (AfterWriteSlot())
+            AfterWriteSlot()(offset);
         return rc;
     }
     return Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
@@ -129,9 +179,16 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     gated->real = reinterpret_cast<sqlite3_file*>(gated + 1);
     gated->real->pMethods = nullptr;
     gated->gate = nullptr;
+    gated->name = name ? name : "";
+    gated->journal = false;
     const int rc = system->xOpen(system, name, gated->real, flags, outFlags);
     const sqlite3_io_methods* real = gated->real->pMethods;
     file->pMethods = real ? &kMethods[real->iVersion >= 3 ? 2 : real->iVersion == 2 ? 1 : 0] : nullptr;
+    if (rc == SQLITE_OK && real && name && (flags & SQLITE_OPEN_MAIN_JOURNAL)) {
+        gated->journal = true;
+        const std::lock_guard<std::mutex> lock(journalsMutex);
+        journals.push_back(gated);
+    }
     return rc;
 }
 
@@ -188,6 +245,8 @@ const char* GatedFileLayer()
     });
     return system ? kName : nullptr;
 }
+
+void SetAfterGatedWrite(std::function<void(long long)> observer) { AfterWriteSlot() = std::move(observer); }
 
 bool SetWriteGate(sqlite3* db, WriteGate* gate)
 {

@@ -29,9 +29,21 @@ struct WriteGate {
     // commit's pages.
     std::chrono::steady_clock::time_point asked{};
     std::chrono::steady_clock::time_point lastWrite{};
+    // The start of the first page as the last commit wrote it: the header
+    // the file must hold once the commit is done.
+    bool wrotePageOne = false;
+    unsigned char pageOne[100] = {};
 
-    void Arm() { armed = true; }
+    void Arm()
+    {
+        armed = true;
+        wrotePageOne = false;
+    }
 };
+
+// Tests only: called after each write of a gated file that passed, with
+// its offset; an empty function stops it.
+void SetAfterGatedWrite(std::function<void(long long offset)> observer);
 
 // The name of the engine's file layer that has the gate, registered on
 // first use; open every connection with it.

@@ -5,6 +5,10 @@
 // folded back into a plain one. Only under a claim on the file (no program
 // writes it meanwhile).
 
+#include "StrayJournal.h"
+
 #include <QString>
 
-void SettleJournal(const QString& path);
+// A journal of another file is set aside first (StrayJournal.h): what
+// became of it comes back; Stuck leaves the file unsettled.
+ADODB::JournalVerdict SettleJournal(const QString& path);

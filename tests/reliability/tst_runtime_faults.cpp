@@ -18,6 +18,7 @@
 
 #include "EngineErrors.h"
 #include "StatementActivity.h"
+#include "WriteGate.h"
 
 #include <sqlite3.h>
 
@@ -647,6 +648,62 @@ private slots:
     // word is in BD.mdb itself once reported added: moved away and the
     // program closed, the file holds it. A reader that stays longer than
     // the wait makes the addition fail as busy, and then nothing is added.
+    // A copy put over the file right after the commit's first page went
+    // into it: the commit's other pages mix with the copy. The operation
+    // is then told as not done, the box says that the copy may be
+    // damaged, and the next statement reads the file anew.
+    void copiedDuringTheCommitsWrites_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("batch") << "batch";
+        QTest::newRow("addition") << "addition";
+        QTest::newRow("emptying") << "emptying";
+    }
+
+    void copiedDuringTheCommitsWrites()
+    {
+        QFETCH(QString, operation);
+        const TempDatabase original(worker::ManyWords(200));
+        const TempDatabase backup(SmallWordList());
+        const QByteArray backupBytes = backup.Bytes();
+        const QString path = original.Path();
+        original.Open();
+        QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
+        int writes = 0;
+        ADODB::SetAfterGatedWrite([&](long long) {
+            if (++writes == 1)
+                QVERIFY(WriteFile(path, backupBytes));
+        });
+        QString description;
+        const ErrorKind kind = KindRaisedBy(
+            [&] {
+                if (operation == QLatin1String("batch")) {
+                    SentenceGenerator generator;
+                    generator.GenerateSentences(QStringLiteral("50"));
+                } else if (operation == QLatin1String("addition")) {
+                    AddWord(QStringLiteral("Ajouté"), Nom);
+                } else {
+                    ScriptedPrompter prompter;
+                    prompter.Answer(vbYes);
+                    prompter.Answer(vbYes);
+                    prompter.Answer(vbOK);
+                    EmptyWordList([] {});
+                }
+            },
+            &description);
+        ADODB::SetAfterGatedWrite({});
+        QVERIFY(writes > 0);
+        QCOMPARE(kind, ErrorKind::ReplacedWhileWriting);
+        QCOMPARE(description, ADODB::Describe(ErrorKind::ReplacedWhileWriting, ADODB::kDuringCommitWrites));
+        QVERIFY(description.contains(QStringLiteral("peut-être abîmée")));
+        // Taken from now on as another file: read anew, never written with
+        // the pages kept from before.
+        const ErrorKind after = Outcome(QStringLiteral("count"));
+        QVERIFY2(after == ErrorKind::None || after == ErrorKind::Damaged, qPrintable(ADODB::Err().Description));
+        BD_Access97_Lib::ReleaseConnection();
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+    }
+
     void foreignReaderDuringAnAddition_data()
     {
         QTest::addColumn<int>("readMs");

@@ -1,5 +1,7 @@
 #include "ExpectedTexts.h"
 
+#include "EngineErrors.h"
+
 using ADODB::ErrorKind;
 
 const std::vector<ExpectedText>& ExpectedTexts()
@@ -46,6 +48,11 @@ const std::vector<ExpectedText>& ExpectedTexts()
          QStringLiteral("La liste des mots a été remplacée pendant l'écriture (par une sauvegarde recopiée sur le "
                         "fichier, par exemple)\u00A0: la série, l'ajout ou le vidage en cours n'a pas été gardé, et "
                         "rien n'a été écrit dans la liste remise en place. Le programme la reprend telle quelle.")},
+        {ErrorKind::ReplacedWhileWriting, ADODB::kDuringCommitWrites,
+         QStringLiteral("La liste des mots a été remplacée pendant que le programme écrivait dans le fichier (par "
+                        "une sauvegarde recopiée sur le fichier, par exemple)\u00A0: la copie mise en place à ce "
+                        "moment-là est peut-être abîmée, et la série, l'ajout ou le vidage en cours n'y est "
+                        "peut-être pas. Fermez le programme, recopiez la sauvegarde, puis relancez le programme.")},
         {ErrorKind::Damaged,
          {},
          QStringLiteral("La base de données est endommagée\u00A0: restaurez une copie, ou reprenez la liste de départ "
