@@ -5,9 +5,11 @@
 #include "ChildWork.h"
 #include "CommandLine.h"
 #include "Console.h"
+#include "Files.h"
 #include "FormerWordFile.h"
 #include "FrenchText.h"
 #include "Places.h"
+#include "PortableList.h"
 #include "WordListTool.h"
 
 #include <QCoreApplication>
@@ -64,5 +66,17 @@ int main(int argc, char* argv[])
         if (moved == FormerFile::Failed)
             return ExitCannotWrite;
     }
-    return RunWordListTool(arguments, location, in, out, err);
+    // A portable copy that cannot write its folder works on the user's own
+    // list: said once, when that list was there already.
+    const bool ownFileWasThere = Platform::NameTaken(location.path);
+    if (!ToolHelpAsked(arguments) && ownFileWasThere) {
+        if (const QString notice = PortableListNotice(location, true); !notice.isEmpty())
+            err << QStringLiteral("tamberlune-mots") << FrenchText::Punctuated(QStringLiteral(" : "))
+                << FrenchText::WithoutJoiners(notice) << '\n';
+        err.flush();
+    }
+    const int code = RunWordListTool(arguments, location, in, out, err);
+    if (!ownFileWasThere && Platform::NameTaken(location.path))
+        PortableListNotice(location, false);
+    return code;
 }

@@ -252,6 +252,70 @@ private slots:
             QCOMPARE(Content(starterPath), bytes[1]);
     }
 
+    // A portable copy on a folder it cannot write, with its own list beside
+    // it: the user's list is opened. When the user had one already, the
+    // start says so once for that list, naming both; when the user's list
+    // is made from it, nothing is said, then or later.
+    void portableListOnAReadOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("userFileThere");
+        QTest::newRow("the user's own list there already") << true;
+        QTest::newRow("no list of the user's yet") << false;
+    }
+
+    void portableListOnAReadOnlyFolder()
+    {
+        QFETCH(bool, userFileThere);
+        if (Root())
+            QSKIP("a folder cannot be read-only for the superuser: run as an ordinary user");
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("données"));
+        const QString user = data + QStringLiteral("/tamberlune/BD.mdb");
+        const TempDatabase words(SmallWordList());
+        if (userFileThere)
+            Write(user, words.Bytes());
+        // Two sticks, each with a list of its own.
+        QStringList sticks;
+        for (const char* name : {"clé", "autre clé"}) {
+            const QString bin = dir.filePath(QString::fromUtf8(name) + QStringLiteral("/Tamberlune"));
+            Write(bin + QStringLiteral("/BD.mdb"), TempDatabase(NumberedWords(5, 5, 5)).Bytes());
+            QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
+            sticks << bin;
+        }
+        const auto start = [&](const QString& bin) {
+            ScriptedPrompter prompter;
+            prompter.Answer(vbOK);
+            const ProgramFolder program =
+                ProgramFolderOf(QFile::encodeName(bin + QStringLiteral("/tamberlune")), QStringLiteral("essai"));
+            const QString started = StartWordFile(program, data, 0);
+            const QList<ScriptedPrompter::Box> boxes = prompter.Boxes();
+            return std::make_pair(started, boxes);
+        };
+        auto [opened, boxes] = start(sticks.at(0));
+        QCOMPARE(opened, user);
+        QCOMPARE(boxes.size(), userFileThere ? 1 : 0);
+        if (userFileThere) {
+            QCOMPARE(boxes.front().title, QStringLiteral("Information"));
+            QCOMPARE(boxes.front().flags, 64);
+            QVERIFY2(boxes.front().text.contains(QStringLiteral("la liste de mots ouverte est la vôtre, ") + user),
+                     qPrintable(boxes.front().text));
+            QVERIFY2(boxes.front().text.contains(sticks.at(0) + QStringLiteral("/BD.mdb, qui n'est que lue")),
+                     qPrintable(boxes.front().text));
+            QCOMPARE(Content(user), words.Bytes());
+        }
+        // Said once for that list.
+        std::tie(opened, boxes) = start(sticks.at(0));
+        QCOMPARE(opened, user);
+        QCOMPARE(boxes.size(), 0);
+        // Another stick's list is told of in its turn: the user's list is
+        // there now, whatever it was made from.
+        std::tie(opened, boxes) = start(sticks.at(1));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.front().text.contains(sticks.at(1)));
+        for (const QString& bin : sticks)
+            QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
     // An older version kept the words of an installed program beside it
     // when it could write in bin/ (~/.local/bin/BD.mdb). The first start
     // that finds that file, and nothing in the user's own place, moves it

@@ -1,8 +1,10 @@
 #include "StartWordFile.h"
 
 #include "FileProbe.h"
+#include "Files.h"
 #include "FormerWordFile.h"
 #include "Places.h"
+#include "PortableList.h"
 #include "Prompter.h"
 #include "StartFailure.h"
 #include "WordFileLocation.h"
@@ -64,11 +66,14 @@ QString StartWordFile(const ProgramFolder& program, const QString& userDataFolde
     }
     if (ownAccessList && !(*ownAccessList = OwnAccessList(location)).isEmpty())
         return location.path;
+    const bool ownFileWasThere = Platform::NameTaken(location.path);
     const QString reason = EnsureWordFile(location);
     if (!reason.isEmpty()) {
         StartFailure(location.shown, reason);
         return QString();
     }
+    if (const QString notice = PortableListNotice(location, ownFileWasThere); !notice.isEmpty())
+        MsgBox(notice, vbInformation, QStringLiteral("Information"));
     // An Access file is marked once it has been converted: the mark stays
     // on the file it was taken on, which would then be the kept Access file.
     if (ADODB::ProbeFile(location.path) != ADODB::FileKind::Access && !Mark(location.path, location.shown, markWaitMs))

@@ -193,6 +193,9 @@ bash "$ROOT/tests/windows/bad_input_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-
 step "the program killed in the middle of a batch"
 bash "$ROOT/tests/windows/kill_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip"
 
+step "a journal beside the word file, and a portable folder that cannot be written"
+bash "$ROOT/tests/windows/journal_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip"
+
 step "the installer"
 bash "$ROOT/tests/windows/installer_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-setup.exe" "$starter"
 

@@ -66,9 +66,9 @@ grep -qx $'1\tÉléphant' "$work/pipe.txt" || fail "lister into a pipe is not UT
   fail "lister on a console failed"
 # (The console lays a tab out as spaces.)
 grep -aEq $'^1[ \t]+Éléphant\r*$' "$work/console.txt" || fail "the console shows: $(grep -a phant "$work/console.txt" | cat -A)"
-(cd "$home" && script -qec "wine '$folder/tamberlune-mots.exe' inconnue" "$work/console-error.txt" </dev/null >/dev/null 2>&1) || true
+(cd "$home" && script -qec "wine '$folder/tamberlune-mots.exe' été" "$work/console-error.txt" </dev/null >/dev/null 2>&1) || true
 grep -aq "commande inconnue" "$work/console-error.txt" || fail "the error on a console shows: $(head -n2 "$work/console-error.txt" | cat -A)"
-grep -aq "Utilisation" "$work/console-error.txt" && grep -aq "Tamberlune doit être fermé" "$work/console-error.txt" ||
+grep -aq "inconnue.*été\." "$work/console-error.txt" && grep -aq "Aide.*tamberlune-mots --aide" "$work/console-error.txt" ||
   fail "the error output on a console lost its accents: $(cat -A "$work/console-error.txt" | head -n3)"
 echo "a pipe gets UTF-8, and a console shows the accents"
 echo "PASS"
