@@ -342,10 +342,9 @@ QByteArray ReadApart(const QByteArray& input)
 
 AccessWordTable ReadAccessWords(const QString& path, const QString& password)
 {
-    // libmdb trusts the page numbers and maps it finds in the file: a
-    // damaged file can make it read out of bounds and crash. It reads in a
-    // child process, so that such a file is told as damaged instead of
-    // ending the program.
+    // The reader checks every number the file gives it; it still reads in a
+    // child process, with a time limit, so that no file can ever take the
+    // program down or hold it.
     QByteArray bytes;
     QByteArray input;
     {

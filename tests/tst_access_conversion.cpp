@@ -1,7 +1,7 @@
-// Access (Jet) word lists read through libmdb and turned into word files of
-// the program's own kind: what is read from each fixture, which rows are
-// kept, the new file, the texts the user reads, and every failure leaving
-// the Access file and its folder exactly as they were.
+// Access (Jet) word lists read by the program's own reader and turned into
+// word files of the program's own kind: what is read from each fixture,
+// which rows are kept, the new file, the texts the user reads, and every
+// failure leaving the Access file and its folder exactly as they were.
 
 #include "AccessConversion.h"
 #include "AccessFixture.h"
