@@ -256,8 +256,9 @@ AccessWordTable ReadWithJet(const QString& path, const QString& password)
     const Jet::CodePageDecoder decode = [&codePage](const QByteArray& bytes) { return codePage.Decode(bytes); };
 
     // Access asks for the password before it opens the file, and so does
-    // this reader, although the password guards no page.
-    if (header.PasswordSet()) {
+    // this reader, although the password guards no page. Access 2007 and
+    // later keep no password there: a file they protect is encrypted.
+    if (header.PasswordSet() && header.format != Jet::Format::Newer) {
         if (password.isEmpty()) {
             result.outcome = AccessReadOutcome::PasswordProtected;
             return result;

@@ -813,6 +813,7 @@ private slots:
     // header's masked part, XORed) at their offsets.
     void otherFormats_data()
     {
+        QTest::addColumn<QString>("fixture");
         QTest::addColumn<Patches>("set");
         QTest::addColumn<Patches>("xored");
         QTest::addColumn<ConversionOutcome>("outcome");
@@ -823,31 +824,37 @@ private slots:
         const int id = definition + 0x4B, mot = definition + 0x64, disponible = definition + 0x96;
         const QByteArray ace = QByteArray("Standard ACE DB\0", 16);
         const QByteArray blankPage(4096, '\0');
-        QTest::newRow("Access 2007, pages as in Jet 4") << Patches{{4, ace}, {0x14, QByteArray("\x02", 1)}} << Patches{}
-                                                        << ConversionOutcome::Converted << QString();
+        const QString words = QStringLiteral("access2000_words.mdb");
+        QTest::newRow("Access 2007, pages as in Jet 4") << words << Patches{{4, ace}, {0x14, QByteArray("\x02", 1)}}
+                                                        << Patches{} << ConversionOutcome::Converted << QString();
+        // Access 2007 and later keep no password in the header: what lies
+        // there asks for none.
+        QTest::newRow("Access 2007, bytes where Jet 4 keeps a password")
+            << QStringLiteral("access2000_password.mdb") << Patches{{4, ace}, {0x14, QByteArray("\x02", 1)}}
+            << Patches{} << ConversionOutcome::Converted << QString();
         QTest::newRow("Access 2016, pages of another layout")
-            << Patches{{4, ace}, {0x14, QByteArray("\x05", 1)}, {2 * 4096, blankPage}} << Patches{}
+            << words << Patches{{4, ace}, {0x14, QByteArray("\x05", 1)}, {2 * 4096, blankPage}} << Patches{}
             << ConversionOutcome::NewerFormat
             << QStringLiteral("Le fichier Access BD.mdb vient d'une version d'Access plus récente (2007 ou après), "
                               "dont Tamberlune ne sait pas lire le format. Ouvrez-le dans Microsoft Access et "
                               "enregistrez la liste au format Access 2002–2003 (.mdb), puis recommencez.");
         QTest::newRow("a key for pages that it does not decrypt")
-            << Patches{} << Patches{{0x3E, "\x11\x22\x33\x44"}} << ConversionOutcome::Encrypted
+            << words << Patches{} << Patches{{0x3E, "\x11\x22\x33\x44"}} << ConversionOutcome::Encrypted
             << QStringLiteral("Le fichier Access BD.mdb est codé (commande «_Coder/décoder une base de données_» de "
                               "Microsoft Access) d'une façon que Tamberlune ne sait pas lire. Décodez-le dans "
                               "Microsoft Access, puis recommencez.");
-        QTest::newRow("Mot a date") << Patches{{mot, QByteArray("\x08", 1)}} << Patches{}
+        QTest::newRow("Mot a date") << words << Patches{{mot, QByteArray("\x08", 1)}} << Patches{}
                                     << ConversionOutcome::UnusableColumn
                                     << QStringLiteral("Dans le fichier Access BD.mdb, la colonne «_Mot_» de la table "
                                                       "«_tblMots_» est de type «_Date/Heure_», qu'une liste de mots "
                                                       "n'emploie pas_: ses mots ne peuvent pas être copiés.");
         QTest::newRow("ID a replication ID")
-            << Patches{{id, QByteArray("\x0F", 1)}} << Patches{} << ConversionOutcome::UnusableColumn
+            << words << Patches{{id, QByteArray("\x0F", 1)}} << Patches{} << ConversionOutcome::UnusableColumn
             << QStringLiteral("Dans le fichier Access BD.mdb, la colonne «_ID_» de la table «_tblMots_» est de type "
                               "«_N° de réplication_», qu'une liste de mots n'emploie pas_: ses mots ne peuvent pas "
                               "être copiés.");
         QTest::newRow("Disponible an OLE object")
-            << Patches{{disponible, QByteArray("\x0B", 1)}} << Patches{} << ConversionOutcome::UnusableColumn
+            << words << Patches{{disponible, QByteArray("\x0B", 1)}} << Patches{} << ConversionOutcome::UnusableColumn
             << QStringLiteral("Dans le fichier Access BD.mdb, la colonne «_Disponible_» de la table «_tblMots_» est "
                               "de type «_Objet OLE_», qu'une liste de mots n'emploie pas_: ses mots ne peuvent pas "
                               "être copiés.");
@@ -855,13 +862,14 @@ private slots:
 
     void otherFormats()
     {
+        QFETCH(QString, fixture);
         QFETCH(Patches, set);
         QFETCH(Patches, xored);
         QFETCH(ConversionOutcome, outcome);
         QFETCH(QString, text);
 
         const AccessFolder folder;
-        const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
+        const QString db = folder.Place(fixture);
         {
             QFile file(db);
             QVERIFY(file.open(QIODevice::ReadWrite));
