@@ -161,6 +161,15 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$QT/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$HERE/mingw-toolchain.cmake" \
   -DSQLite3_INCLUDE_DIR="$SQLITE/include" -DSQLite3_LIBRARY="$SQLITE/lib/libsqlite3.a" >/dev/null
+# One check under Wine at a time: Wine's desktop process, which also holds
+# the clipboard the checks read boxes through, serves the display of the
+# check that started it, so a second check on the same prefix would read
+# another display's clipboard.
+exec 7>"$CACHE/.wine-lock"
+if ! flock -n 7; then
+  step "waiting for another Windows check to finish with Wine"
+  flock 7
+fi
 start_wine
 cmake --build "$BUILD" --parallel "$JOBS"
 
