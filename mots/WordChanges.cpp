@@ -2,6 +2,7 @@
 
 #include "EngineErrors.h"
 #include "Files.h"
+#include "KeyCounter.h"
 #include "WordEntry.h"
 #include "WordTable.h"
 
@@ -48,6 +49,7 @@ Database Open(const QString& path, bool write, QString* error)
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyWaitMs);
+    WordTable::DefineKeyCounter(db);
     return Database(db);
 }
 

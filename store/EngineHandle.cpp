@@ -3,6 +3,7 @@
 #include "AdoError.h"
 #include "EngineCallbacks.h"
 #include "EngineErrors.h"
+#include "KeyCounter.h"
 #include "Prompter.h"
 #include "StrayJournal.h"
 #include "WriteGate.h"
@@ -138,6 +139,7 @@ sqlite3* OpenEngineHandle(const QString& path, bool keep, EngineCallbacks& callb
         return nullptr;
     }
     SetForUse(db);
+    WordTable::DefineKeyCounter(db);
     return db;
 }
 

@@ -1,6 +1,7 @@
 #include "WordTable.h"
 
 #include "EngineErrors.h"
+#include "KeyCounter.h"
 
 namespace WordTable {
 
@@ -74,13 +75,16 @@ QString InsertWord(qint16 wordType)
     // adding the same word a moment before cannot make it stored twice.
     // The one marker stands in both places.
     //
-    // The database numbers the row (ID left empty) while the highest key
-    // is below the ceiling; once it is reached, the row takes the lowest
+    // The database numbers the row (ID left empty) while the highest key,
+    // and the counter of the highest ever given (KeyCounter.h), are below
+    // the ceiling; once it is reached, the row takes the lowest
     // free key: 1, or the first key after a stored one that is free. With
     // none free below the ceiling, nothing is inserted.
     const QString type = QString::number(wordType);
     const QString ceiling = QString::number(keyCeiling);
-    const QString below = QStringLiteral("IfNull((Select MAX(ID) from tblMots), 0) < ") + ceiling;
+    const QString below = QStringLiteral("IfNull((Select MAX(ID) from tblMots), 0) < ") + ceiling
+        + QStringLiteral(" AND IfNull((Select MAX(seq) from ") + QLatin1String(kKeyCounter) + QStringLiteral("), 0) < ")
+        + ceiling;
     const QString lowestFree =
         QStringLiteral("Coalesce((Select 1 Where Not Exists (Select ID from tblMots Where ID = 1)), "
                        "(Select t.ID + 1 from tblMots AS t Where t.ID >= 1 AND t.ID < ")

@@ -180,6 +180,10 @@ private slots:
             << QList<qint64>{1, 2, 3, 4, 5, 7} << qint32(5) << AddOutcome::NoFreeKey << qint64(0);
         QTest::newRow("one free below a small ceiling")
             << QList<qint64>{1, 2, 4, 5} << qint32(5) << AddOutcome::Added << qint64(3);
+        // The counter of the highest key ever given stays when that word
+        // goes (a word taken out, the list emptied).
+        QTest::newRow("highest given, then taken out") << QList<qint64>{1, 2, 3, -qint64(WordTable::kHighestKey)}
+                                                       << WordTable::kHighestKey << AddOutcome::Added << qint64(4);
     }
 
     void keysBelowTheCeiling()
@@ -189,14 +193,21 @@ private slots:
         QFETCH(AddOutcome, outcome);
         QFETCH(qint64, newKey);
         db_->Exec(QStringLiteral("DELETE FROM tblMots"));
+        // A negative key: given once, its word gone since.
         for (const qint64 key : keys)
-            db_->Exec(QStringLiteral("INSERT INTO tblMots (ID, Mot, IDType) VALUES (%1, 'Mot%1', 1)").arg(key));
+            db_->Exec(
+                QStringLiteral("INSERT INTO tblMots (ID, Mot, IDType) VALUES (%1, 'Mot%1', 1)").arg(std::abs(key)));
+        for (const qint64 key : keys) {
+            if (key < 0)
+                db_->Exec(QStringLiteral("DELETE FROM tblMots WHERE ID = %1").arg(-key));
+        }
         WordTable::SetKeyCeiling(ceiling);
         const AddResult result = AddWord(QStringLiteral("loup"), Nom);
         WordTable::SetKeyCeiling(WordTable::kHighestKey);
         QCOMPARE(result.outcome, outcome);
         const auto rows = db_->Rows();
-        QCOMPARE(int(rows.size()), int(keys.size()) + (newKey ? 1 : 0));
+        const auto gone = std::count_if(keys.begin(), keys.end(), [](qint64 key) { return key < 0; });
+        QCOMPARE(int(rows.size()), int(keys.size() - gone) + (newKey ? 1 : 0));
         for (const StoredRow& row : rows) {
             if (row.mot == QLatin1String("Loup"))
                 QCOMPARE(row.id, newKey);

@@ -72,11 +72,13 @@ private slots:
         QCOMPARE(WordTable::FindWord(Adjectif), QStringLiteral("Select ID from tblMots Where Mot = ? AND IDType = 2"));
         QCOMPARE(WordTable::InsertWord(Verbe),
                  QStringLiteral("Insert into tblMots (ID, Mot, IDType) Select Cle, ?1, 3 from (Select Case When "
-                                "IfNull((Select MAX(ID) from tblMots), 0) < 2147483647 Then Null Else "
+                                "IfNull((Select MAX(ID) from tblMots), 0) < 2147483647 AND IfNull((Select MAX(seq) "
+                                "from temp.tamberlune_cle), 0) < 2147483647 Then Null Else "
                                 "Coalesce((Select 1 Where Not Exists (Select ID from tblMots Where ID = 1)), "
                                 "(Select t.ID + 1 from tblMots AS t Where t.ID >= 1 AND t.ID < 2147483647 AND Not "
                                 "Exists (Select ID from tblMots Where ID = t.ID + 1) Order By t.ID Limit 1)) End AS "
-                                "Cle) Where (Cle Is Not Null Or IfNull((Select MAX(ID) from tblMots), 0) < 2147483647) "
+                                "Cle) Where (Cle Is Not Null Or IfNull((Select MAX(ID) from tblMots), 0) < 2147483647 "
+                                "AND IfNull((Select MAX(seq) from temp.tamberlune_cle), 0) < 2147483647) "
                                 "AND Not Exists (Select ID from tblMots Where Mot = ?1 AND IDType = 3)"));
     }
 
