@@ -3,6 +3,7 @@
 #include "DataPage.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Jet {
 
@@ -30,12 +31,14 @@ std::vector<unsigned char> LongValueData(const Pages& pages, Bytes field)
     Require(kind == 0);
     data.reserve(length);
     RowPointer at = first;
+    // A chain that comes back to a piece is a loop, however long the value.
+    std::unordered_set<std::uint32_t> reached;
     // Each piece is a row of its own and holds a part of the value: no
     // chain has more pieces than the file has rows, or the value bytes.
     const std::uint64_t mostPieces =
         std::min<std::uint64_t>(static_cast<std::uint64_t>(pages.Count()) * 256, length + 1);
     for (std::uint64_t pieces = 0; data.size() < length; ++pieces) {
-        Require(pieces < mostPieces && (at.page != 0 || pieces == 0));
+        Require(pieces < mostPieces && (at.page != 0 || pieces == 0) && reached.insert(at.page << 8 | at.row).second);
         const DataPage page(pages, at.page);
         const Bytes row = page.Row(at.row);
         const std::uint32_t next = row.U32(0);

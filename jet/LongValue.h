@@ -10,9 +10,9 @@
 namespace Jet {
 
 // The data the 12-byte field `field` (and what follows it in the row)
-// stands for. A chain is followed at most once through each row of the
-// file; a length the file cannot hold, a chain that ends short or does not
-// end are Damaged.
+// stands for. A chain passes through each row at most once; a length the
+// file cannot hold, a chain that ends short, comes back to a piece or does
+// not end are Damaged.
 std::vector<unsigned char> LongValueData(const Pages& pages, Bytes field);
 
 }  // namespace Jet

@@ -7,6 +7,7 @@
 #include "AccessFixture.h"
 #include "Catalog.h"
 #include "Header.h"
+#include "LongValue.h"
 #include "Pages.h"
 #include "Rc4.h"
 #include "Rows.h"
@@ -330,6 +331,79 @@ private slots:
                        values);
         QCOMPARE(int(values[0].kind), int(Jet::ValueKind::Decimal));
         QCOMPARE(values[0].text, text);
+    }
+
+    // Long values on a page made here: a chain read whole, and each way a
+    // chain can break refused.
+    void longValues_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("rows");  // the rows of page 1, a long-value page
+        QTest::addColumn<QByteArray>("field");        // the 12-byte field, and inline data after it
+        QTest::addColumn<QByteArray>("data");         // empty: refused
+        auto u32 = [](quint32 value) {
+            QByteArray bytes(4, '\0');
+            PutU32(bytes, 0, value);
+            return bytes;
+        };
+        auto field = [&](quint32 length, quint32 kind, quint32 pointer) {
+            return u32(length | kind << 24) + u32(pointer) + u32(0);
+        };
+        const quint32 row0 = 1 << 8, row1 = (1 << 8) | 1;
+        QTest::newRow("inline") << QList<QByteArray>{} << field(3, 0x80, 0) + "abc" << QByteArray("abc");
+        QTest::newRow("inline, longer than the row")
+            << QList<QByteArray>{} << field(9, 0x80, 0) + "abc" << QByteArray();
+        QTest::newRow("one row") << QList<QByteArray>{"hello"} << field(4, 0x40, row0) << QByteArray("hell");
+        QTest::newRow("one row, shorter than the value")
+            << QList<QByteArray>{"hello"} << field(6, 0x40, row0) << QByteArray();
+        QTest::newRow("chain of two") << QList<QByteArray>{u32(row1) + "abc", u32(0) + "defg"} << field(6, 0, row0)
+                                      << QByteArray("abcdef");
+        QTest::newRow("chain ends short")
+            << QList<QByteArray>{u32(row1) + "abc", u32(0) + "d"} << field(6, 0, row0) << QByteArray();
+        QTest::newRow("chain to itself") << QList<QByteArray>{u32(row0) + "abc"} << field(1000, 0, row0)
+                                         << QByteArray();
+        QTest::newRow("chain of empty pieces in a loop")
+            << QList<QByteArray>{u32(row1), u32(row0)} << field(10, 0, row0) << QByteArray();
+        QTest::newRow("chain to a row the page lacks")
+            << QList<QByteArray>{u32((1 << 8) | 7) + "abc"} << field(6, 0, row0) << QByteArray();
+        QTest::newRow("chain past the end of the file")
+            << QList<QByteArray>{u32(0x7FFF00) + "abc"} << field(6, 0, row0) << QByteArray();
+        QTest::newRow("chain into the header page")
+            << QList<QByteArray>{u32(0) + "abc"} << field(6, 0, 0) << QByteArray();
+        QTest::newRow("longer than the file")
+            << QList<QByteArray>{"x"} << field(0x3FFFFFFF, 0x40, row0) << QByteArray();
+        QTest::newRow("unknown kind") << QList<QByteArray>{"x"} << field(1, 0xC0, row0) << QByteArray();
+        QTest::newRow("field cut short") << QList<QByteArray>{} << QByteArray("\x01\x00\x00", 3) << QByteArray();
+    }
+
+    void longValues()
+    {
+        QFETCH(QList<QByteArray>, rows);
+        QFETCH(QByteArray, field);
+        QFETCH(QByteArray, data);
+        QByteArray file = Bytes(QStringLiteral("access2000_words.mdb")).left(4096);
+        QByteArray page(4096, '\0');
+        page[0] = 0x01;
+        page[1] = 0x01;
+        page.replace(4, 4, "LVAL");
+        PutU16(page, 0x0C, quint16(rows.size()));
+        qsizetype end = page.size();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            end -= rows[i].size();
+            page.replace(end, rows[i].size(), rows[i]);
+            PutU16(page, 0x0E + 2 * i, quint16(end));
+        }
+        file += page;
+        const Jet::MemorySource source(reinterpret_cast<const unsigned char*>(file.constData()),
+                                       std::size_t(file.size()));
+        const Jet::Pages pages(source, Jet::ReadHeader(source));
+        const Jet::Bytes bytes(reinterpret_cast<const unsigned char*>(field.constData()), std::size_t(field.size()));
+        try {
+            const std::vector<unsigned char> read = Jet::LongValueData(pages, bytes);
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(read.data()), qsizetype(read.size())), data);
+            QVERIFY(!data.isEmpty());
+        } catch (const Jet::Damaged&) {
+            QVERIFY(data.isEmpty());
+        }
     }
 
     // A file encrypted by Access: every page but the first in RC4, keyed
