@@ -39,20 +39,20 @@ QString CodePageText::Decode(const QByteArray& bytes) const
     // A character at a time, so that a byte with no character, or the first
     // of a pair cut short, stays a character of its own.
     for (qsizetype i = 0; i < bytes.size();) {
-        const auto byte = static_cast<unsigned char>(bytes.at(i));
+        const auto value = static_cast<unsigned char>(bytes.at(i));
         QChar character;
-        if (byte < 0x80) {
-            text.append(QChar(char16_t(byte)));
+        if (value < 0x80) {
+            text.append(QChar(char16_t(value)));
             ++i;
-        } else if (IsDBCSLeadByteEx(codePage, byte) && i + 1 < bytes.size()
+        } else if (IsDBCSLeadByteEx(codePage, value) && i + 1 < bytes.size()
                    && OneCharacter(codePage, bytes.constData() + i, 2, character)) {
             text.append(character);
             i += 2;
-        } else if (!IsDBCSLeadByteEx(codePage, byte) && OneCharacter(codePage, bytes.constData() + i, 1, character)) {
+        } else if (!IsDBCSLeadByteEx(codePage, value) && OneCharacter(codePage, bytes.constData() + i, 1, character)) {
             text.append(character);
             ++i;
         } else {
-            text.append(Undefined(byte));
+            text.append(Undefined(value));
             ++i;
         }
     }
