@@ -4,16 +4,20 @@
 #    programs, their DLLs, Qt's plugins and French texts, and the starter
 #    BD.mdb beside the programs, where a portable copy keeps its words;
 #  - tamberlune-1.00-setup.exe, the installer (tamberlune.nsi).
+# OUTPUT_FOLDER holds these two and nothing else; what they are made from
+# is put together in STAGING_FOLDER (by default BUILD_FOLDER/staging), where
+# the starter list made for them stays, starter/BD.mdb, for the checks.
 # Called by windows.sh, under its Wine (the starter is made by the Windows
 # make_starter_db.exe).
-#   package.sh BUILD_FOLDER QT_PREFIX OUTPUT_FOLDER
+#   package.sh BUILD_FOLDER QT_PREFIX OUTPUT_FOLDER [STAGING_FOLDER]
 set -euo pipefail
 
 build="$(cd "$1" && pwd)"
 qt=$2
-rm -rf "$3"
-mkdir -p "$3"
-out="$(cd "$3" && pwd)"
+rm -rf "$3" "${4:-$build/staging}"
+mkdir -p "$3" "${4:-$build/staging}"
+packages="$(cd "$3" && pwd)"
+out="$(cd "${4:-$build/staging}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 version=1.00
@@ -47,7 +51,7 @@ wine "$build/tools/make_starter_db.exe" "$(winepath -w "$root/tools/starter_word
 portable="$out/Tamberlune-$version"
 programs "$portable"
 cp "$starter" "$portable/BD.mdb"
-(cd "$out" && zip -q -r -X "tamberlune-$version-portable.zip" "Tamberlune-$version")
+(cd "$out" && zip -q -r -X "$packages/tamberlune-$version-portable.zip" "Tamberlune-$version")
 
 # The installer: the programs in bin\, the starter list in share\.
 files="$out/installer"
@@ -75,5 +79,5 @@ cp "$starter" "$files/share/tamberlune/depart/BD.mdb"
     done
   } >"$out/uninstall-files.nsh"
 )
-makensis -V2 -DFILES="$out" -DICON="$root/gui/resources/tamberlune.ico" \
-  -DOUTFILE="$out/tamberlune-$version-setup.exe" "$here/tamberlune.nsi"
+makensis -V2 -DFILES="$out" -DICON="$root/gui/resources/tamberlune.ico" -DLICENCE="$files/bin/LICENCE.txt" \
+  -DOUTFILE="$packages/tamberlune-$version-setup.exe" "$here/tamberlune.nsi"

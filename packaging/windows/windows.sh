@@ -11,8 +11,8 @@
 #  4. makes the portable folder (a .zip) and the installer, and checks the
 #     programs' resources, the program end to end from the .zip, the
 #     word-list tool with accented names, the program beside word
-#     files it cannot use, killed in the middle of a batch, and installed
-#     and uninstalled.
+#     files it cannot use, killed in the middle of a batch, installed,
+#     installed over itself and uninstalled, and the installer's pages.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -179,7 +179,7 @@ ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -j "$JOBS"
 step "the portable folder and the installer"
 PACKAGES_OUT="$BUILD/packages"
 bash "$HERE/package.sh" "$BUILD" "$QT" "$PACKAGES_OUT"
-starter="$PACKAGES_OUT/starter/BD.mdb"
+starter="$BUILD/staging/starter/BD.mdb"
 
 step "the programs' resources"
 bash "$ROOT/tests/windows/resources_check.sh" "$BUILD/tamberlune.exe" "$BUILD/tamberlune-mots.exe"
@@ -207,5 +207,8 @@ bash "$ROOT/tests/windows/journal_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-po
 
 step "the installer"
 bash "$ROOT/tests/windows/installer_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-setup.exe" "$starter"
+
+step "the installer's pages, gone through as a user would (pictures in $BUILD/installer-pages)"
+bash "$ROOT/tests/windows/installer_pages_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-setup.exe" "$BUILD/installer-pages"
 
 step "done"
