@@ -8,11 +8,16 @@
 # fortified functions need the optimiser, and would hide faults from the
 # sanitizers.
 
+# A Debian package build turns this off (debian/rules): debhelper gives the
+# compiler dpkg-buildflags' flags itself, the optimisation and debug ones
+# with them.
+option(TAMBERLUNE_HARDENING "Add Debian's hardening flags to this build" ON)
+
 function(tamberlune_harden)
   # Debian's flags are those of its own ELF programs: the Windows build
   # takes none (MinGW's linker has no relro, its fortified functions need
   # a library of their own).
-  if(MSVC OR WIN32 OR TAMBERLUNE_SANITIZE OR TAMBERLUNE_FUZZ OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+  if(NOT TAMBERLUNE_HARDENING OR MSVC OR WIN32 OR TAMBERLUNE_SANITIZE OR TAMBERLUNE_FUZZ OR CMAKE_BUILD_TYPE STREQUAL "Debug")
     return()
   endif()
   find_program(DPKG_BUILDFLAGS dpkg-buildflags)

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package as a user meets it:
-#  - cpack makes tamberlune_1.00_amd64.deb, and lintian finds nothing, not
-#    even at its pedantic and informational levels; both programs are built
-#    with Debian's hardening (fortified functions, stack protector, relro,
-#    bindnow) and carry no compiler notes (.comment);
+#  - dpkg-buildpackage -us -uc -b, on a fresh copy of the source tree, makes
+#    tamberlune_1.00-1_amd64.deb and its debug symbols package, and lintian
+#    finds nothing in the .changes, not even at its pedantic and
+#    informational levels; both programs are built with Debian's hardening
+#    (fortified functions, stack protector, relro, bindnow), given by
+#    debhelper alone, and carry no compiler notes (.comment); one manual
+#    page per program;
 #  - unpacked into a staging root, nothing of it is writable by a user;
 #  - run there by an ordinary user in a real X server (Xvfb), Générer works
 #    and an added word lands in that user's own file ($XDG_DATA_HOME); the
@@ -12,9 +15,9 @@
 #  - a second user gets a file of their own, without the first one's words,
 #    and converts an Access word list into it with the installed tool.
 #  (The word-list tool's lister reads the file while the program is open.)
-#   deb_package.sh <build folder>
+#   deb_package.sh <source folder>
 set -euo pipefail
-build="$(cd "$1" && pwd)"
+source_dir="$(cd "$1" && pwd)"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 
 if [[ $(id -u) -ne 0 ]]; then
@@ -29,10 +32,21 @@ fi
 begin_work
 chmod 755 "$work"
 
-# 1. The package.
-(cd "$build" && cpack -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
-deb="$work/cpack/tamberlune_1.00_amd64.deb"
-[[ -f "$deb" ]] || fail "no $deb"
+# 1. The package, from a fresh copy of the source tree (the files git
+# tracks, as they are now), as a Debian builder makes it.
+source_copy="$work/source/tamberlune-1.00"
+mkdir -p "$source_copy"
+git -C "$source_dir" ls-files -z | (cd "$source_dir" && xargs -0 cp --parents -t "$source_copy")
+jobs=$(($(nproc) < 4 ? $(nproc) : 4))
+(cd "$source_copy" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1) ||
+  { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage failed"; }
+deb="$work/source/tamberlune_1.00-1_amd64.deb"
+changes="$work/source/tamberlune_1.00-1_amd64.changes"
+for file in "$deb" "$work/source/tamberlune-dbgsym_1.00-1_amd64.deb" "$changes"; do
+  [[ -f "$file" ]] || fail "dpkg-buildpackage made no $(basename "$file"): $(ls "$work/source")"
+done
+# The flags are debhelper's alone: the build added no hardening of its own.
+! grep -q '^-- Hardening:' "$work/build.log" || fail "the package build added its own hardening flags"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
 for needed in libqt6widgets6 qt6-translations-l10n libsqlite3-0; do
@@ -40,39 +54,29 @@ for needed in libqt6widgets6 qt6-translations-l10n libsqlite3-0; do
 done
 # Access files are read by the program's own reader: libmdb is for the tests.
 [[ "$depends" != *libmdb* ]] || fail "Depends names libmdb"
-# A package made from the sanitizers' build is not one to ship: it is built
-# without the hardening (which would hide faults from the sanitizers), so
-# only lintian's errors and warnings count for it.
-release=true
-grep -q '^TAMBERLUNE_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && release=false
-if $release; then
-  levels=(-I --pedantic --fail-on error,warning,info,pedantic)
-else
-  levels=(--fail-on error,warning)
-fi
-if ! lintian "${levels[@]}" "$deb" >"$work/lintian.log" 2>"$work/lintian.err" \
-  || { $release && [[ -s "$work/lintian.log" ]]; }; then
+levels=(-I --pedantic --fail-on error,warning,info,pedantic)
+if ! lintian "${levels[@]}" "$changes" >"$work/lintian.log" 2>"$work/lintian.err" || [[ -s "$work/lintian.log" ]]; then
   cat "$work/lintian.log" "$work/lintian.err" >&2
-  fail "lintian ${levels[*]} has something to say, or could not check the package"
+  fail "lintian ${levels[*]} has something to say about the .changes, or could not check it"
 fi
-echo "lintian ${levels[*]}: clean"
+echo "lintian ${levels[*]} on the .changes: clean"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for program in tamberlune tamberlune-mots; do
-  needed="$(readelf -d "$root/usr/bin/$program")"
-  [[ "$needed" != *libmdb* ]] || fail "$program links libmdb"
-done
-$release && for program in tamberlune tamberlune-mots; do
   # (Read whole first: grep -q would end the pipe before readelf.)
   elf="$(readelf -d -lW -SW --dyn-syms "$root/usr/bin/$program")"
+  [[ "$elf" != *libmdb* ]] || fail "$program links libmdb"
   grep -q 'FLAGS.*BIND_NOW' <<<"$elf" || fail "$program is not bound at start (bindnow)"
   grep -q 'GNU_RELRO' <<<"$elf" || fail "$program has no read-only relocations (relro)"
   grep -q ' __stack_chk_fail@' <<<"$elf" || fail "$program has no stack protector"
   grep -Eq ' __[a-z]+_chk@' <<<"$elf" || fail "$program uses no fortified function"
   ! grep -q ' \.comment ' <<<"$elf" || fail "$program keeps its .comment section"
 done
-$release && echo "hardened, and without .comment"
+echo "hardened, and without .comment"
+# One manual page per program, where every reader's man finds it.
+[[ "$(cd "$root/usr/share/man" && find . -type f | sort | tr '\n' ' ')" == "./man1/tamberlune-mots.1.gz ./man1/tamberlune.1.gz " ]] ||
+  fail "the manual pages are: $(cd "$root/usr/share/man" && find . -type f)"
 
 [[ -x "$root/usr/bin/tamberlune" && -x "$root/usr/bin/tamberlune-mots" ]] || fail "programs missing"
 [[ -f "$root/usr/share/tamberlune/depart/BD.mdb" ]] || fail "starter list missing"

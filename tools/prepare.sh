@@ -24,6 +24,8 @@ PACKAGES=(
   # for the tests of the installation and of the Debian package, and of
   # the word file the program leaves behind
   dpkg-dev fakeroot lintian desktop-file-utils appstream file sqlite3
+  # to build the Debian package from its source package (debian/)
+  debhelper
   # for the test of the manual pages, as man shows them
   groff-base
   # to read the Access lists the tests leave

@@ -6,10 +6,9 @@
 #  - exporter writes the list into « liste été.txt », in UTF-8, and into a
 #    second file named by its full Windows path;
 #  - ajouter reads « mots à ajouter.txt » and adds its accented words;
-#  - convertir reaches the Access file « ancienne liste été.mdb » by its name
-#    (the outcome names it, accents whole);
 #  - output into a pipe is UTF-8, and output to a console (a terminal, through
-#    Wine's console) shows the accents, not the bytes of another code page.
+#    Wine's console) shows the accents, not the bytes of another code page;
+#  - convertir reads the Access file « ancienne liste été.mdb » into the list.
 #   mots_wine.sh <portable .zip> <Access file>
 set -euo pipefail
 zip=$1
@@ -53,12 +52,6 @@ for word in "1|Œillet" "2|Écru" "3|Ôter"; do
 done
 echo "ajouter added Œillet, Écru and Ôter"
 
-cp "$access" "$home/ancienne liste été.mdb"
-said="$(tool convertir "ancienne liste été.mdb")" || true
-echo "$said"
-grep -q "ancienne liste été.mdb" <<<"$said" || fail "convertir did not name « ancienne liste été.mdb »"
-! grep -q "UTF-8" <<<"$said" || fail "convertir refused the name: $said"
-
 # A pipe gets UTF-8; a console gets the same text, shown as Unicode.
 tool lister nom >"$work/pipe.txt"
 grep -qx $'1\tÉléphant' "$work/pipe.txt" || fail "lister into a pipe is not UTF-8: $(grep phant "$work/pipe.txt")"
@@ -71,4 +64,11 @@ grep -aq "commande inconnue" "$work/console-error.txt" || fail "the error on a c
 grep -aq "inconnue.*été\." "$work/console-error.txt" && grep -aq "Aide.*tamberlune-mots --aide" "$work/console-error.txt" ||
   fail "the error output on a console lost its accents: $(cat -A "$work/console-error.txt" | head -n3)"
 echo "a pipe gets UTF-8, and a console shows the accents"
+
+cp "$access" "$home/ancienne liste été.mdb"
+said="$(tool convertir "ancienne liste été.mdb")" || fail "convertir « ancienne liste été.mdb » failed: $said"
+echo "$said"
+[[ -f "$db.sauvegarde-3" ]] || fail "convertir kept no old list"
+[[ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tblMots WHERE Mot = 'Œillet';")" == 0 ]] || fail "convertir left the former list"
+echo "convertir took the words of « ancienne liste été.mdb »"
 echo "PASS"
