@@ -2,10 +2,9 @@
 
 #include "Connection.h"
 #include "ProgramSide.h"
+#include "ResidentPeak.h"
 #include "Spread.h"
 #include "WordLists.h"
-
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QProcess>
@@ -39,9 +38,7 @@ int PeakMemoryOfWindowBatch(const QString& folder, int sentences, bool keeping)
 {
     ADODB::Connection::SetRowKeeping(keeping);
     RunWindow(folder, sentences);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);
+    std::printf("%ld\n", ResidentPeakKb());
     return 0;
 }
 

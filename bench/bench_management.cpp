@@ -17,6 +17,7 @@
 //              a process of its own, five times
 
 #include "ProgramSide.h"
+#include "ResidentPeak.h"
 #include "Spread.h"
 #include "WordLists.h"
 #include "WordTable.h"
@@ -26,7 +27,6 @@
 #include "BD_Access97_Lib.h"
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
@@ -110,9 +110,7 @@ Run ManagementWindow(const QString& folder)
 int MemoryChild(const QString& folder)
 {
     ManagementWindow(folder);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);
+    std::printf("%ld\n", ResidentPeakKb());
     return 0;
 }
 
