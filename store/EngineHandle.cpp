@@ -35,15 +35,16 @@ constexpr qsizetype kLongestPath = 504;
 // less than the engine's own 2,000 KiB. A batch's draws seek the word table
 // and its index again and again: with a cache smaller than the file, each
 // draw reads back from the system pages it read a moment before. The cache
-// fills only as pages are read, so a small file costs no more than before.
-// A batch keeps every page it changes in memory until its commit anyway
-// (below), and its first statement marks every row, so that a cache that
-// holds the file adds to a batch's memory only the pages it reads without
-// changing them. 64 MiB holds a file of about 3 × 300,000 words whole
-// (22 MB for 3 × 100,000); past that, what a reading (the counts of the
-// word management window, say) keeps in memory stays bounded, well below
-// what the program holds already with a file that large open.
-constexpr sqlite3_int64 kLargestCacheKiB = 64 * 1024;
+// fills only as pages are read, so a small file costs no more than before,
+// and a batch keeps every page it changes in memory until its commit anyway
+// (below): a larger cache adds to a batch only the pages it reads without
+// changing them. A reading over a larger file (the counts of the word
+// management window over 3 × 1,000,000 words, say) fills the cache to its
+// limit: 7 MiB keeps that within 5 MB of what the engine's default cache
+// costs, a sixth of the program's own 33 MB, and still holds whole a file
+// of 3 × 30,000 words (6.5 MB). Past that size the batch is ruled by its
+// first statement and its commit, which write every page anyway.
+constexpr sqlite3_int64 kLargestCacheKiB = 7 * 1024;
 constexpr sqlite3_int64 kEngineCacheKiB = 2000;
 
 sqlite3_int64 PragmaNumber(sqlite3* db, const char* pragma)
