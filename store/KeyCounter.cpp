@@ -8,8 +8,8 @@ void DefineKeyCounter(sqlite3* db)
 {
     bool counted = false;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'",
-                           -1, &stmt, nullptr)
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'", -1,
+                           &stmt, nullptr)
         == SQLITE_OK)
         counted = sqlite3_step(stmt) == SQLITE_ROW;
     sqlite3_finalize(stmt);
