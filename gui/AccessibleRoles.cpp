@@ -49,3 +49,12 @@ void AnnounceStatus(QWidget* status, const QString& text, const QString& restNam
     QAccessibleEvent event(status, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
+
+void NameQuietly(QWidget* widget, const QString& name)
+{
+    // Every event goes to the update handler while one is installed; this
+    // one drops the one event the name gives.
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    widget->setAccessibleName(name);
+    QAccessible::installUpdateHandler(previous);
+}

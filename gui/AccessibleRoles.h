@@ -29,3 +29,8 @@ public:
 // accessible name becomes the text (or `restName` for the empty text), with
 // the name change event that the accessibility bus forwards.
 void AnnounceStatus(QWidget* status, const QString& text, const QString& restName = QString());
+
+// Gives `widget` the accessible name without the name change event: for a
+// control that tells the change itself, as a status bar does of each
+// message it shows.
+void NameQuietly(QWidget* widget, const QString& name);

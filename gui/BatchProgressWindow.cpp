@@ -5,12 +5,17 @@
 #include "KeptKeys.h"
 #include "SessionEnd.h"
 #include "StatementActivity.h"
+#include "Twips.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +24,11 @@ constexpr qint64 kShowAfterMilliseconds = 500;
 // batch of 1,000 took two and a half times as long. Twenty times a second
 // looks as smooth.
 constexpr qint64 kRepaintEveryMilliseconds = 50;
+// The bar is at least this wide beside the longest count, the batch's
+// largest; and the window's margins.
+constexpr int kUsefulBarTwips = 3000;
+constexpr int kMarginTwips = 180;
+constexpr qint32 kLongestCount = 32766;
 
 }  // namespace
 
@@ -53,6 +63,33 @@ void BatchProgressWindow::Close()
     // the same: it goes back to the owner, where the kept keys go.
     if (owner_)
         owner_->window()->activateWindow();
+}
+
+void BatchProgressWindow::FixSize()
+{
+    // Wide enough for the whole title, which the window system draws in a
+    // font of its own beside an icon and its buttons (twice its width in
+    // the program's font leaves them room), and for a bar of useful width
+    // beside the longest count, where a style writes the count beside the
+    // bar rather than in it. Fixed: nothing in it gains from more room.
+    const QFontMetrics windowFont(dialog_->font());
+    const QFontMetrics barFont(bar_->font());
+    const int title = 2 * windowFont.horizontalAdvance(dialog_->windowTitle());
+    const int barAndCount = TwipsToPixels(kUsefulBarTwips)
+        + barFont.horizontalAdvance(BatchProgressText(kLongestCount, kLongestCount)) + 2 * TwipsToPixels(kMarginTwips);
+    const QSize hint = dialog_->sizeHint();
+    dialog_->setFixedSize(std::max({hint.width(), title, barAndCount}), hint.height());
+}
+
+void BatchProgressWindow::TellScreenReader()
+{
+    // The window takes no focus (the keys are kept for the owner), so no
+    // window system event tells a screen reader of it: the bar is named
+    // after what runs and given to it as the place of the focus, so that
+    // it says a batch has started, and reads the count so far when asked.
+    bar_->setAccessibleName(dialog_->labelText());
+    QAccessibleEvent focus(bar_, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void BatchProgressWindow::ShowCount(qint32 done, qint32 total)
@@ -98,7 +135,10 @@ bool BatchProgressWindow::Look(qint32 done, qint32 total)
         // be reached while the batch lets events through.
         dialog_->setWindowModality(Qt::NonModal);
         dialog_->setAttribute(Qt::WA_ShowWithoutActivating);
-        dialog_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        // A title and a close button (which gives the batch up), as the
+        // program's other fixed windows have.
+        dialog_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                | Qt::WindowCloseButtonHint | Qt::WindowDoesNotAcceptFocus);
         auto* annuler = new QPushButton(QStringLiteral("Annuler"));
         annuler->setFocusPolicy(Qt::NoFocus);
         dialog_->setCancelButton(annuler);
@@ -106,7 +146,9 @@ bool BatchProgressWindow::Look(qint32 done, qint32 total)
         dialog_->setAutoReset(false);
         dialog_->setMinimumDuration(0);
         ShowCount(done, total);
+        FixSize();
         dialog_->show();
+        TellScreenReader();
     }
     if (!dialog_) {
         // Not yet worth a window: repaint, take no input.

@@ -35,6 +35,8 @@ private:
     // false once the batch is given up.
     bool Look(qint32 done, qint32 total);
     void ShowCount(qint32 done, qint32 total);
+    void FixSize();
+    void TellScreenReader();
 
     QWidget* owner_;
     QElapsedTimer clock_;

@@ -250,16 +250,18 @@ void frmGestionBD::ShowStatus(const AddResult& result)
         shortened.word = metrics.elidedText(result.word, Qt::ElideMiddle, std::max(wordRoom, 0));
         shown = StatusText(shortened);
     }
+    // The status bar tells a screen reader of each message it shows, once:
+    // the name it is told by is the whole text.
+    NameQuietly(StatBar, whole);
     StatBar->showMessage(shown);
     StatBar->setToolTip(whole);
-    AnnounceStatus(StatBar, whole, kStatusName);
 }
 
 void frmGestionBD::tiResetStatBar_Timer()
 {
+    NameQuietly(StatBar, kStatusName);
     StatBar->clearMessage();
     StatBar->setToolTip(QString());
-    StatBar->setAccessibleName(kStatusName);
     tiResetStatBar->stop();
 }
 

@@ -116,6 +116,28 @@ class Heard:
             pump(0.1)
         fail("%s: no announcement %r; heard %r" % (what, name, self.names))
 
+    def expect_once(self, role, name, what):
+        """Announced, and once only."""
+        self.expect(role, name, what)
+        pump(0.5)
+        if self.names.count((role, name)) != 1:
+            fail("%s: %r announced %d times" % (what, name, self.names.count((role, name))))
+
+
+class Focused:
+    """What the focus events the bus forwards say: (role, name), as the
+    event brings them."""
+
+    def __init__(self):
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self.heard, "focus:")
+
+    def heard(self, event):
+        try:
+            self.seen.append((event.source.getRole(), event.source.name))
+        except Exception:  # an object gone meanwhile
+            pass
+
 
 def keys(*names):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
@@ -203,10 +225,10 @@ def main():
 
         focus("Gestion des mots de la base de données")
         keys("Z", "e", "b", "r", "e", "Return")
-        heard.expect(pyatspi.ROLE_STATUS_BAR, "\"Zebre\" a été ajouté", "an added word")
+        heard.expect_once(pyatspi.ROLE_STATUS_BAR, "\"Zebre\" a été ajouté", "an added word")
         keys("z", "e", "b", "r", "e", "Return")
-        heard.expect(pyatspi.ROLE_STATUS_BAR, "\"Zebre\" déjà présent", "a word already there")
-        print("each status text is announced")
+        heard.expect_once(pyatspi.ROLE_STATUS_BAR, "\"Zebre\" déjà présent", "a word already there")
+        print("each status text is announced once")
         process.terminate()
         process.wait(10)
 
@@ -232,6 +254,40 @@ def main():
         if find(application, lambda o: o.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)) is not None:
             fail("a box came with the empty list")
         print("a batch from an empty list: lines of spaces, no box, and the announcement")
+        process.terminate()
+        process.wait(10)
+
+        # A long batch: its progress window, which takes no focus, is told
+        # as the place of the focus, named after what runs (the count so far
+        # is its value, which tst_frmmain reads). Esc then stops the batch.
+        focused = Focused()
+        long_list = os.path.join(work, "longue")
+        os.makedirs(long_list)
+        shutil.copy(program, os.path.join(long_list, "tamberlune"))
+        # 300,000 words of each type: the window then lasts long enough for
+        # the bus to ask it what it is.
+        many = os.path.join(work, "beaucoup.txt")
+        with open(many, "w") as out:
+            for word_type in (1, 2, 3):
+                for i in range(300000):
+                    out.write("%d\tmot%d_%d\n" % (word_type, word_type, i))
+        subprocess.run([make_db, many, os.path.join(long_list, "BD.mdb")], check=True, stdout=subprocess.DEVNULL)
+        process, application, window = start(program, long_list)
+        processes.append(process)
+        pump(0.5)
+        focus("Tamberlune generator")
+        keys("ctrl+a", "3", "2", "7", "6", "6", "Return")
+        end = time.monotonic() + 15
+        told = None
+        while time.monotonic() < end and told is None:
+            told = next((seen for seen in focused.seen if seen[0] == pyatspi.ROLE_PROGRESS_BAR), None)
+            pump(0.05)
+        if told is None:
+            fail("the progress window was not told; focus went to %r" % focused.seen)
+        if told[1] != "Génération des phrases…":
+            fail("the progress window was told as %r" % (told,))
+        keys("Escape")
+        print("a long batch: its progress window told as the place of the focus")
         print("PASS")
     finally:
         for process in processes:

@@ -15,6 +15,7 @@
 #include "TabWalk.h"
 #include "TempDatabase.h"
 #include "TestClasses.h"
+#include "Twips.h"
 #include "WordTable.h"
 #include "frmGestionBD.h"
 #include "frmMain.h"
@@ -511,6 +512,12 @@ private slots:
         int statements = 0;
         QString label;
         QString shownCount;
+        QString toldName;
+        int toldValue = -2;
+        int shownValue = -3;
+        bool fixedSize = false;
+        bool titleShown = false;
+        int barWidth = 0;
         bool clickIgnored = false;
         bool focusKept = false;
         int repaintsMeanwhile = 0;
@@ -541,6 +548,15 @@ private slots:
                 clickIgnored = statements == before;
                 label = dialog->labelText();
                 shownCount = dialog->findChild<QProgressBar*>()->text();
+                // What a screen reader reads of it when asked.
+                QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(dialog->findChild<QProgressBar*>());
+                toldName = bar->text(QAccessible::Name);
+                toldValue = bar->valueInterface() ? bar->valueInterface()->currentValue().toInt() : -1;
+                shownValue = dialog->value();
+                // Fixed, as wide as its title needs, with a bar of useful width.
+                fixedSize = dialog->minimumSize() == dialog->maximumSize();
+                titleShown = dialog->width() >= dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
+                barWidth = dialog->findChild<QProgressBar*>()->width();
                 for (QPushButton* button : dialog->findChildren<QPushButton*>())
                     if (button->text() == QStringLiteral("Annuler"))
                         button->click();
@@ -555,6 +571,11 @@ private slots:
         QVERIFY(focusKept);
         QVERIFY(repaintsMeanwhile > 0);
         QCOMPARE(label, QStringLiteral("Génération des phrases…"));
+        QCOMPARE(toldName, label);
+        QCOMPARE(toldValue, shownValue);
+        QVERIFY(fixedSize);
+        QVERIFY(titleShown);
+        QVERIFY2(barWidth >= TwipsToPixels(3000), qPrintable(QString::number(barWidth)));
         QVERIFY2(QRegularExpression(QStringLiteral("^([01]\u00A0phrase|([2-9]|[1-4][0-9])\u00A0phrases) sur 40$"))
                      .match(shownCount)
                      .hasMatch(),
