@@ -4,11 +4,16 @@
 # was copied; then Générer draws words of the Access list, and the Access
 # file is kept, byte for byte, as "BD (Access).mdb". While the program
 # runs, the word-list tool beside it refuses to touch the converted file.
-#   e2e_access_xvfb.sh <tamberlune> <tamberlune-mots> <Access word file>
+# Then the same list with a database password: after Oui, the box asks for
+# it, and takes the keys typed from the real display; the password read,
+# the list converts.
+#   e2e_access_xvfb.sh <tamberlune> <tamberlune-mots> <Access word file> <the same with a password> <password>
 set -euo pipefail
 program="$1"
 tool="$2"
 access="$3"
+protected="$4"
+password="$5"
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 begin_work
@@ -20,6 +25,16 @@ press() {  # window, keys...
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   sleep 0.3
   xdotool key --clearmodifiers "$@"
+}
+
+# Fichiers > Fermer in the main window, and the program's end.
+close_program() {
+  press "$main_window" alt+f
+  sleep 0.5
+  xdotool key --clearmodifiers Return
+  wait_for_exit "$app_pid" 10 || fail "Fichiers > Fermer did not end the program"
+  wait "$app_pid" || true
+  app_pid=""
 }
 
 home="$work/Mes mots d'avant"
@@ -58,12 +73,7 @@ echo "the word-list tool was refused: $(cat "$work/tool.err")"
 # Générer (Enter runs the default button), then Fichiers > Fermer.
 press "$main_window" Return
 sleep 0.5
-press "$main_window" alt+f
-sleep 0.5
-xdotool key --clearmodifiers Return
-wait_for_exit "$app_pid" 10 || fail "Fichiers > Fermer did not end the program"
-wait "$app_pid" || true
-app_pid=""
+close_program
 
 # Two sentences drew words of the Access list and marked them used. The
 # list is read with mdbtools' own export.
@@ -75,4 +85,26 @@ while IFS= read -r word; do
   [[ -z "$word" ]] && continue
   grep -qxF "$word" <<<"$listed" || fail "the drawn word $word is not in the Access list"
 done < <(sqlite3 "$home/BD.mdb" "SELECT Mot FROM tblMots WHERE Disponible = 0")
+
+# The list with a password.
+rm -f "$home/BD.mdb" "$home/BD (Access).mdb"
+cp "$protected" "$home/BD.mdb"
+chmod u+w "$home/BD.mdb"
+(cd "$work" && exec "$home/tamberlune") &
+app_pid=$!
+question="$(wait_for_window "Tamberlune" 20)" || fail "the question box did not appear for the protected list"
+press "$question" alt+o
+asked="$(wait_for_window "Mot de passe requis" 20)" || fail "no box asked for the password"
+echo "the box $asked asked for the password"
+xdotool windowfocus --sync "$asked" 2>/dev/null || true
+sleep 0.3
+xdotool type --delay 30 "$password"
+xdotool key --clearmodifiers Return
+main_window="$(wait_for_window "Tamberlune generator" 20)" || fail "the main window did not appear after the password"
+summary="$(wait_for_window "Tamberlune" 20)" || fail "the box telling what was copied did not appear"
+press "$summary" Return
+close_program
+[[ "$(head -c 15 "$home/BD.mdb")" == "SQLite format 3" ]] || fail "the protected list was not converted"
+cmp -s "$protected" "$home/BD (Access).mdb" || fail "the protected Access file was not kept unchanged"
+echo "the password typed into its box read the protected list"
 echo "PASS"
