@@ -75,10 +75,11 @@ QByteArray LargeAccessList(const QByteArray& fixture, int words)
                 if (mot < 0 || mot >= at + length)
                     return QByteArray();
                 bytes.replace(mot, name.size(), name);
-                // The last copy gives up rows down to the size asked.
+                // The last copy gives up rows down to the size asked,
+                // marked deleted as Access marks them (0xC000).
                 if (copy == copies && surplus > 0) {
                     const qsizetype entry = 0x0E + 2 * qsizetype(i);
-                    bytes[entry + 1] = static_cast<char>(bytes.at(entry + 1) | 0x80);
+                    bytes[entry + 1] = static_cast<char>(bytes.at(entry + 1) | 0xC0);
                     --surplus;
                 }
             }
