@@ -12,7 +12,7 @@
 # The pictures are 01-bienvenue.png ... 14-desinstallation-fichiers.png.
 #   installer_pages_wine.sh <setup.exe> <picture folder>
 set -euo pipefail
-setup=$1
+setup="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 mkdir -p "$2"
 shots="$(cd "$2" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

@@ -14,7 +14,7 @@
 #    user's word file as it was.
 #   installer_wine.sh <setup.exe> <starter BD.mdb>
 set -euo pipefail
-setup=$1
+setup="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 starter=$2
 source "$(dirname "${BASH_SOURCE[0]}")/wine_check.sh"
 source "$here/session.sh"

@@ -13,6 +13,11 @@
 set -euo pipefail
 zip=$1
 source "$(dirname "${BASH_SOURCE[0]}")/wine_check.sh"
+# A Wine prefix of its own: the user's own list made here, and the note of
+# the notice given, stay in it, away from the checks that come after.
+cp -a "$WINEPREFIX" "$work/wine"
+export WINEPREFIX="$work/wine"
+trap 'wineserver -k 2>/dev/null || true; end_wine_check' EXIT
 unzip -q "$zip" -d "$work"
 folder="$work/Tamberlune-1.00"
 db="$folder/BD.mdb"
@@ -71,7 +76,7 @@ if ! { mount --bind "$folder" "$folder" && mount -o remount,bind,ro "$folder"; }
   echo "PASS"
   exit 0
 fi
-trap 'umount "$folder" 2>/dev/null || true; end_wine_check' EXIT
+trap 'wineserver -k 2>/dev/null || true; umount "$folder" 2>/dev/null || true; end_wine_check' EXIT
 shown="$(tool chemin)"
 own="$(winepath -u "$shown" 2>/dev/null)"
 [[ "$own" != "$db" ]] || fail "a read-only portable folder still names its own BD.mdb"
