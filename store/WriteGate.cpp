@@ -33,8 +33,13 @@ std::vector<GatedFile*> journals;
 // `page` is about to become in the file (StrayJournal.h). The mark is not
 // synced: a kill keeps it, the system's cache being written still; after a
 // power cut without it, the journal is judged by its pages alone.
-void StampJournal(const char* name, const void* page, int size)
+void StampJournal(sqlite3_file* database, const char* name, const void* page, int size)
 {
+    // The journal's header fills a sector: the mark goes only where the
+    // header leaves room for it.
+    const int sector = database->pMethods->xSectorSize(database);
+    if (sector >= 32 && sector < kStampOffset + kStampSize)
+        return;
     const std::string journalName = std::string(name) + "-journal";
     const std::lock_guard<std::mutex> lock(journalsMutex);
     for (GatedFile* journal : journals) {
@@ -84,7 +89,7 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
             return SQLITE_IOERR_WRITE;
         // The first page goes first: the journal learns what it becomes.
         if (offset == 0 && amount >= static_cast<int>(sizeof gate->pageOne))
-            StampJournal(reinterpret_cast<GatedFile*>(file)->name, data, amount);
+            StampJournal(Real(file), reinterpret_cast<GatedFile*>(file)->name, data, amount);
         const int rc = Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
         gate->lastWrite = std::chrono::steady_clock::now();
         if (rc == SQLITE_OK && offset == 0 && amount >= static_cast<int>(sizeof gate->pageOne)) {
