@@ -11,6 +11,7 @@
 #include "FileProbe.h"
 #include "FileReplace.h"
 #include "Files.h"
+#include "ForeignJournal.h"
 #include "Places.h"
 #include "ScriptedPrompter.h"
 #include "SessionEnd.h"
@@ -250,6 +251,36 @@ private slots:
         QCOMPARE(QDir(QFileInfo(location.path).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         if (!bytes[1].isEmpty())
             QCOMPARE(Content(starterPath), bytes[1]);
+    }
+
+    // A journal of another list beside the former word file is not moved
+    // with it, nor played into it: it is set aside where it was, and the
+    // box of the move says where.
+    void formerFileWithAnotherListsJournal()
+    {
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("préfixe/bin"));
+        const QString former = bin + QStringLiteral("/BD.mdb");
+        const QString data = dir.filePath(QStringLiteral("données"));
+        const QString user = data + QStringLiteral("/tamberlune/BD.mdb");
+        const TempDatabase words(SmallWordList());
+        Write(dir.filePath(QStringLiteral("préfixe/share/tamberlune/depart/BD.mdb")), words.Bytes());
+        Write(former, words.Bytes());
+        const TempDatabase other(NumberedWords(500, 500, 500));
+        const QByteArray journal = ForeignJournal(other.Bytes());
+        Write(former + QStringLiteral("-journal"), journal);
+        const ProgramFolder program =
+            ProgramFolderOf(QFile::encodeName(bin + QStringLiteral("/tamberlune")), QStringLiteral("essai"));
+        ScriptedPrompter prompter;
+        QCOMPARE(StartWordFile(program, data, 0), user);
+        QCOMPARE(Content(user), words.Bytes());
+        const QStringList left = QDir(bin).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().startsWith(QStringLiteral("BD.mdb-journal.autre-liste-")), qPrintable(left.first()));
+        QCOMPARE(Content(bin + QLatin1Char('/') + left.first()), journal);
+        QCOMPARE(prompter.Boxes().size(), 1);
+        QVERIFY2(prompter.Boxes()[0].text.contains(bin + QLatin1Char('/') + left.first()),
+                 qPrintable(prompter.Boxes()[0].text));
     }
 
     // A portable copy on a folder it cannot write, with its own list beside

@@ -2,6 +2,7 @@
 // the numbered backups of the list it replaces.
 
 #include "AccessFixture.h"
+#include "ForeignJournal.h"
 #include "TempDatabase.h"
 #include "WordCharacters.h"
 #include "WordFileLock.h"
@@ -584,34 +585,11 @@ private slots:
     void journalOfAnotherFileSetAside()
     {
         QFETCH(QStringList, arguments);
-        // Another list's first page, as a commit on it would have journaled
-        // it: one page, its checksum, and the size of that list.
         QTemporaryDir other;
         const QString otherPath = other.filePath(QStringLiteral("autre.mdb"));
         QString error;
         QVERIFY2(CreateWordFile(otherPath, NumberedWords(500, 500, 500), &error), qPrintable(error));
-        const QByteArray otherBytes = Content(otherPath);
-        const quint32 pageSize = quint32(quint8(otherBytes[16])) << 8 | quint8(otherBytes[17]);
-        QByteArray journal(512, '\0');
-        const auto put = [](QByteArray& bytes, int at, quint32 value) {
-            for (int i = 0; i < 4; ++i)
-                bytes[at + i] = char(value >> (24 - 8 * i));
-        };
-        journal.replace(0, 8, QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8));
-        put(journal, 8, 1);
-        put(journal, 12, 12345);
-        put(journal, 16, quint32(otherBytes.size() / pageSize));
-        put(journal, 20, 512);
-        put(journal, 24, pageSize);
-        QByteArray record(4, '\0');
-        put(record, 0, 1);
-        const QByteArray page = otherBytes.left(int(pageSize));
-        quint32 checksum = 12345;
-        for (int at = int(pageSize) - 200; at > 0; at -= 200)
-            checksum += quint8(page[at]);
-        QByteArray sum(4, '\0');
-        put(sum, 0, checksum);
-        journal += record + page + sum;
+        const QByteArray journal = ForeignJournal(Content(otherPath));
         Write(location_.path + QStringLiteral("-journal"), journal);
 
         const Run run = Tool(location_, arguments);

@@ -41,8 +41,9 @@ FormerFile MoveFormerWordFile(const WordFileLocation& location, QString& text)
                    .arg(location.formerShown, location.shown, SystemErrorText(errno));
         return FormerFile::Failed;
     }
-    // The words a killed program left in a journal go with the file.
-    SettleJournal(location.former);
+    // The words a killed program left in a journal go with the file; a
+    // journal of another list stays behind, set aside.
+    const ADODB::JournalVerdict journal = SettleJournal(location.former);
     const QString folder = QFileInfo(location.path).path();
     QString error;
     bool moved = QDir().mkpath(folder);
@@ -82,5 +83,9 @@ FormerFile MoveFormerWordFile(const WordFileLocation& location, QString& text)
     text = Punctuated(QStringLiteral("Votre liste de mots était à côté du programme, dans %1 ; elle est "
                                      "maintenant dans votre dossier de données : %2."))
                .arg(location.formerShown, location.shown);
+    if (journal.kind == ADODB::JournalVerdict::Kind::SetAside)
+        text += Punctuated(QStringLiteral(" Un journal d'écriture d'une autre liste, trouvé à côté d'elle, ne lui a "
+                                          "pas été appliqué : il a été mis de côté sous %1."))
+                    .arg(QDir::toNativeSeparators(journal.setAside));
     return FormerFile::Moved;
 }
