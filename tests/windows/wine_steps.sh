@@ -26,15 +26,23 @@ screenshot() {
 }
 
 # generate MAIN COUNT: Générer with COUNT in the main window MAIN; the
-# sentences shown, read back through the clipboard, in $sentences.
+# sentences shown, read back through the clipboard, in $sentences. The
+# sentences are copied again until COUNT lines have come (twenty seconds
+# at most): on a loaded machine the batch, the keys and Wine's clipboard
+# each take their time, and a copy made too early is empty.
 generate() {
   keys_to "$1" ctrl+a
   xdotool type --delay 50 "$2"
   xdotool key --clearmodifiers Return
-  sleep 2
-  xdotool key --clearmodifiers Tab Tab ctrl+a ctrl+c
   sleep 1
-  sentences="$(clipboard_text)"
+  xdotool key --clearmodifiers Tab Tab
+  sentences=""
+  for _ in $(seq 40); do
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.5
+    sentences="$(clipboard_text)"
+    (( $(printf '%s\n' "$sentences" | grep -c .) >= $2 )) && break
+  done
 }
 
 # convert_with_tool FOLDER ACCESS: tamberlune-mots.exe of the portable
