@@ -41,7 +41,7 @@ done
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/tamberlune.svg" || fail "no scalable icon"
 appstreamcli validate --no-net --pedantic "$prefix"/share/metainfo/*.metainfo.xml || fail "appstreamcli refused the metainfo"
 for page in tamberlune tamberlune-mots; do
-  zcat "$prefix/share/man/man1/$page.1.gz" | grep -q '^\.SH NOM' || fail "no manual page for $page"
+  grep -q '^\.SH NOM' <<<"$(zcat "$prefix/share/man/man1/$page.1.gz")" || fail "no manual page for $page"
 done
 [[ "$(cd "$prefix/share/man" && find . -type f | wc -l)" == 2 ]] || fail "the manual pages are: $(cd "$prefix/share/man" && find . -type f)"
 

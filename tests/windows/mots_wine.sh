@@ -48,7 +48,7 @@ printf '1\tŒillet\n2\tÉcru\n3\tÔter\n' >"$home/mots à ajouter.txt"
 said="$(tool ajouter "mots à ajouter.txt")" || fail "ajouter failed: $said"
 echo "$said"
 for word in "1|Œillet" "2|Écru" "3|Ôter"; do
-  words | grep -qx "$word" || fail "ajouter did not add $word"
+  grep -qx "$word" <<<"$(words)" || fail "ajouter did not add $word"
 done
 echo "ajouter added Œillet, Écru and Ôter"
 

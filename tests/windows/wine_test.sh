@@ -24,7 +24,10 @@ if [[ -z "$totals" ]]; then
   echo "FAIL! the test program ended (status $status) without its totals"
   exit 1
 fi
-if ! grep -a '^PASS   : ' "$folder/report.txt" | grep -qv '::\(initTestCase\|cleanupTestCase\)()'; then
+# Counted whole: `grep -q` would stop at the first, and with pipefail the
+# first grep, cut off while it still writes, would fail the check by chance.
+passed="$(grep -a '^PASS   : ' "$folder/report.txt" | grep -cv '::\(initTestCase\|cleanupTestCase\)()')"
+if [[ "${passed:-0}" -eq 0 ]]; then
   echo "FAIL! no test function passed"
   exit 1
 fi
