@@ -11,6 +11,7 @@
 
 #include "BD_Access97_Lib.h"
 #include "EngineErrors.h"
+#include "ForeignJournal.h"
 #include "ScriptedPrompter.h"
 #include "SentenceGenerator.h"
 #include "StrayJournal.h"
@@ -25,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +210,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(db.Path() + QStringLiteral("-journal")));
         QCOMPARE(prompter.Boxes().size(), 0);
         QCOMPARE(db.Rows(), rows);
+    }
+
+    // Another list's journal in a folder that cannot be written cannot be
+    // set aside: the file is not opened, so that it is never played, and
+    // the reason is told.
+    void anotherListsJournalInAReadOnlyFolder()
+    {
+        if (::geteuid() == 0)
+            QSKIP("a folder cannot be read-only for the superuser: run as an ordinary user");
+        const TempDatabase db(SmallWordList());
+        const TempDatabase other(NumberedWords(500, 500, 500));
+        const QByteArray journal = ForeignJournal(other.Bytes());
+        const QString path = db.Path();
+        // Read before the journal is there: the engine would play it.
+        const QByteArray bytes = db.Bytes();
+        QVERIFY(WriteFile(path + QStringLiteral("-journal"), journal));
+        QVERIFY(QFile::setPermissions(db.Folder(), QFile::ReadOwner | QFile::ExeOwner));
+        const QString error = BD_Access97_Lib::TryConnect(path, QStringLiteral("4.0"));
+        QFile::setPermissions(db.Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(error.contains(ADODB::StrayJournalText(path, QString())), qPrintable(error));
+        QCOMPARE(Contents(path + QStringLiteral("-journal")), journal);
+        QCOMPARE(db.Bytes(), bytes);
     }
 
     // A journal that another program is writing is its own: left alone.
