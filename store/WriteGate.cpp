@@ -60,6 +60,12 @@ std::function<void(long long)>& AfterWriteSlot()
     return observer;
 }
 
+std::function<void()>& BeforeLookSlot()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
 // Every method goes to the system layer's file; writing and truncating
 // first pass the gate of a database file.
 int Close(sqlite3_file* file)
@@ -74,6 +80,8 @@ int Close(sqlite3_file* file)
 
 int Read(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset)
 {
+    if (reinterpret_cast<GatedFile*>(file)->gate && BeforeLookSlot())
+        BeforeLookSlot()();
     return Real(file)->pMethods->xRead(Real(file), data, amount, offset);
 }
 
@@ -81,6 +89,8 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
 {
     if (WriteGate* gate = reinterpret_cast<GatedFile*>(file)->gate) {
         if (!gate->shut && gate->armed) {
+            if (BeforeLookSlot())
+                BeforeLookSlot()();
             gate->armed = false;
             gate->asked = std::chrono::steady_clock::now();
             gate->shut = gate->mayWrite && !gate->mayWrite();
@@ -252,6 +262,8 @@ const char* GatedFileLayer()
 }
 
 void SetAfterGatedWrite(std::function<void(long long)> observer) { AfterWriteSlot() = std::move(observer); }
+
+void SetBeforeGatedLook(std::function<void()> observer) { BeforeLookSlot() = std::move(observer); }
 
 bool SetWriteGate(sqlite3* db, WriteGate* gate)
 {

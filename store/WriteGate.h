@@ -44,6 +44,10 @@ struct WriteGate {
 // Tests only: called after each write of a gated file that passed, with
 // its offset; an empty function stops it.
 void SetAfterGatedWrite(std::function<void(long long offset)> observer);
+// Tests only: called before each read of a gated file and before its gate
+// is asked, the moments where a copy put over the file is one the program
+// can still notice; an empty function stops it.
+void SetBeforeGatedLook(std::function<void()> observer);
 
 // The name of the engine's file layer that has the gate, registered on
 // first use; open every connection with it.

@@ -22,9 +22,7 @@
 
 #include <sqlite3.h>
 
-#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -114,6 +112,14 @@ QStringList Words(const std::vector<StoredRow>& rows)
         words << row.mot;
     return words;
 }
+
+// Stops the looks' seam when the case ends, however it ends.
+struct LookSeam {
+    LookSeam() = default;
+    LookSeam(const LookSeam&) = delete;
+    LookSeam& operator=(const LookSeam&) = delete;
+    ~LookSeam() { ADODB::SetBeforeGatedLook({}); }
+};
 
 // Counts what the statements tell the windows while it lives.
 struct ActivityCount {
@@ -579,16 +585,23 @@ private slots:
             });
             return kind == ErrorKind::None;
         };
-        // How long the operation takes here, its commit included, for the
-        // copy's moments.
+        // How many looks at the file the operation takes here, its commit
+        // included: the moments the copy is put at. A copy that lands
+        // between the gate's look and the commit's last page mixes with the
+        // commit's pages, whatever a program does; that is told, and is
+        // checked by copiedDuringTheCommitsWrites. The copy is put whole at
+        // one of the looks, so that no trial lands in that window by chance.
         QVERIFY(WriteFile(path, originalBytes));
         original.Open();
-        QElapsedTimer timer;
-        timer.start();
+        int looks = 0;
+        const LookSeam seam;
+        ADODB::SetBeforeGatedLook([&] { ++looks; });
         ErrorKind kind = ErrorKind::None;
         QVERIFY(run(kind));
-        const qint64 spanUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 100);
+        ADODB::SetBeforeGatedLook({});
+        QVERIFY(looks > 0);
         BD_Access97_Lib::ReleaseConnection();
+        const QByteArray backupBytes = backup.Bytes();
 
         QRandomGenerator random(20261224);
         int refused = 0;
@@ -597,17 +610,22 @@ private slots:
             original.Open();
             // Some use first, so that the connection keeps pages of the file.
             QCOMPARE(Outcome(QStringLiteral("count")), ErrorKind::None);
-            const double delay = double(random.bounded(spanUs)) / 1e6;
-            QProcess copy;
-            copy.start(QStringLiteral("sh"),
-                       {QStringLiteral("-c"), QStringLiteral("sleep %1; exec cp \"$0\" \"$1\"").arg(delay, 0, 'f', 4),
-                        backup.Path(), path});
-            QVERIFY(copy.waitForStarted());
-            const qint64 began = QDateTime::currentMSecsSinceEpoch();
+            // The copy comes before the operation (0), just before one of
+            // its looks (1 to looks), or after it.
+            const int moment = int(random.bounded(looks + 2));
+            const bool restoredFirst = moment == 0;
+            bool copied = false;
+            if (restoredFirst)
+                QVERIFY(copied = WriteFile(path, backupBytes));
+            int look = 0;
+            ADODB::SetBeforeGatedLook([&] {
+                if (++look == moment && !copied)
+                    copied = WriteFile(path, backupBytes);
+            });
             const bool done = run(kind);
-            QVERIFY(copy.waitForFinished(30000));
-            QCOMPARE(copy.exitCode(), 0);
-            const qint64 copied = QFileInfo(path).lastModified().toMSecsSinceEpoch();
+            ADODB::SetBeforeGatedLook({});
+            if (!copied)
+                QVERIFY(WriteFile(path, backupBytes));
             if (!done) {
                 ++refused;
                 QVERIFY2(kind == ErrorKind::ReplacedWhileWriting || kind == ErrorKind::FileGone
@@ -622,7 +640,6 @@ private slots:
             QCOMPARE(original.IntegrityCheck(), QStringLiteral("ok"));
 
             std::vector<StoredRow> rows = original.Rows();
-            const bool restoredFirst = copied + 20 < began;
             if (operation == QLatin1String("addition") && done
                 && (restoredFirst || rows.size() == backupRows.size() + 1)) {
                 QCOMPARE(rows.size(), backupRows.size() + 1);
@@ -640,7 +657,8 @@ private slots:
                 QCOMPARE(rows[i].idType, backupRows[i].idType);
             }
         }
-        qInfo("%d of %d %s trials refused, the copy landing while they wrote", refused, trials, qPrintable(operation));
+        qInfo("%d of %d %s trials refused, the copy landing while they wrote (%d looks)", refused, trials,
+              qPrintable(operation), looks);
     }
 
     // Another program reads the file, in a transaction, while a word is
