@@ -25,7 +25,22 @@ qint32 SentenceGenerator::Rand(qint32 Low, qint32 High)
 
 void SentenceGenerator::ResetAvailability() { RunQuery(WordTable::MarkAllAvailable()); }
 
-QString SentenceGenerator::PickWord(qint16 wordType)
+namespace {
+
+// UTF-8 made of the words' own (Field::AppendUtf8), read back whole: a
+// byte order mark at its start is a character of the first word, which
+// the decoding of a text alone would drop.
+QString Decoded(const std::string& utf8)
+{
+    static const char mark[] = "\xEF\xBB\xBF";
+    if (utf8.compare(0, 3, mark) != 0)
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return QChar(0xFEFF) + QString::fromUtf8(utf8.data() + 3, static_cast<qsizetype>(utf8.size() - 3));
+}
+
+}  // namespace
+
+void SentenceGenerator::DrawWord(qint16 wordType, std::string& word)
 {
     ADODB::Recordset rs = RunQuery(WordTable::SelectAvailable(wordType));
     const int count = rs.RecordCount();
@@ -33,49 +48,59 @@ QString SentenceGenerator::PickWord(qint16 wordType)
 
     // The walk ends on the record at the target position, whose word and
     // key are the last read: only that record's fields are read, each field
-    // looked up once. The records before it are passed in one move, as
-    // many MoveNext would pass them: a batch over a long list walks
-    // hundreds of millions of them.
-    QString lastWord;
+    // looked up once. The records
+    // before it are passed in one move, as many MoveNext would pass them: a
+    // batch over a long list walks hundreds of millions of them.
+    word.clear();
     qint32 lastKey = 0;
     rs.Move(target);
     if (!rs.Eof()) {
         const ADODB::FieldCollection fields = rs.Fields();
-        lastWord = fields.Item(QStringLiteral("Mot")).Value().toText();
+        fields.Item(QStringLiteral("Mot")).AppendUtf8(word);
         lastKey = WordTable::KeyOf(fields.Item(QStringLiteral("ID")).Value());
         rs.MoveNext();
     }
 
     BD_Access97_Lib::RunKeyed(WordTable::MarkUsedForm(), lastKey, &WordTable::MarkUsed);
     rs.Close();
-    return lastWord;
+}
+
+QString SentenceGenerator::PickWord(qint16 wordType)
+{
+    std::string word;
+    DrawWord(wordType, word);
+    return Decoded(word);
 }
 
 QString SentenceGenerator::MakeSentence()
 {
-    QString sentence;
+    std::string sentence;
     AppendSentence(sentence);
-    return sentence;
+    return Decoded(sentence);
 }
 
-bool SentenceGenerator::AppendSentence(QString& text)
+bool SentenceGenerator::AppendSentence(std::string& text)
 {
-    const QString noun1 = PickWord(Nom);
-    const QString noun2 = PickWord(Nom);
-    const QString adjective1 = PickWord(Adjectif);
-    const QString adjective2 = PickWord(Adjectif);
-    const QString verb = PickWord(Verbe);
-    const QChar space(QLatin1Char(' '));
+    std::string& noun1 = words_[0];
+    std::string& noun2 = words_[1];
+    std::string& adjective1 = words_[2];
+    std::string& adjective2 = words_[3];
+    std::string& verb = words_[4];
+    DrawWord(Nom, noun1);
+    DrawWord(Nom, noun2);
+    DrawWord(Adjectif, adjective1);
+    DrawWord(Adjectif, adjective2);
+    DrawWord(Verbe, verb);
     text.append(noun1)
-        .append(space)
+        .append(1, ' ')
         .append(adjective1)
-        .append(space)
+        .append(1, ' ')
         .append(verb)
-        .append(space)
+        .append(1, ' ')
         .append(noun2)
-        .append(space)
+        .append(1, ' ')
         .append(adjective2);
-    return !noun1.isEmpty() && !noun2.isEmpty() && !adjective1.isEmpty() && !adjective2.isEmpty() && !verb.isEmpty();
+    return !noun1.empty() && !noun2.empty() && !adjective1.empty() && !adjective2.empty() && !verb.empty();
 }
 
 QString SentenceGenerator::GenerateSentences(const QString& countText, const BatchProgress& progress)
@@ -94,11 +119,11 @@ QString SentenceGenerator::GenerateSentences(const QString& countText, const Bat
         throw;
     }
 
-    QString batch;
+    std::string batch;
     BatchTally tally;
     for (qint16 counter = 1; counter <= count; ++counter) {
         if (counter > 1)
-            batch.append(QLatin1String("\r\n"));
+            batch.append("\r\n");
         if (AppendSentence(batch))
             ++tally.complete;
         ++tally.made;
@@ -107,5 +132,5 @@ QString SentenceGenerator::GenerateSentences(const QString& countText, const Bat
     }
     transaction.Commit();
     lastBatch_ = tally;
-    return batch;
+    return Decoded(batch);
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <string>
+
 // What a batch that ran to its end made: how many sentences, and how many
 // of them have all five words.
 struct BatchTally {
@@ -39,10 +41,15 @@ public:
     const BatchTally& LastBatch() const { return lastBatch_; }
 
 private:
-    // MakeSentence, written at the end of `text`; whether every draw found
-    // a word.
-    bool AppendSentence(QString& text);
+    // The draw of PickWord: the word, in UTF-8, in place of `word`.
+    void DrawWord(qint16 wordType, std::string& word);
+    // MakeSentence in UTF-8, written at the end of `text`; whether every
+    // draw found a word. The batch's text is decoded once, at its end.
+    bool AppendSentence(std::string& text);
 
     RandomSource random_;
     BatchTally lastBatch_;
+    // The words of the sentence being made, kept from one sentence to the
+    // next so that their room is found once.
+    std::string words_[5];
 };

@@ -28,12 +28,15 @@ Connection::ProviderCheck& ProviderCheckSlot()
 struct ResetOnExit {
     sqlite3_stmt* stmt;
     int markers;
+    bool textsBound;     // texts the statement points into, which go with the call
     FileGuard* written;  // a statement that was its own transaction and may have written
     bool done = false;   // it ran to its end, committed
     ~ResetOnExit()
     {
         sqlite3_reset(stmt);
-        if (markers > 0)
+        // A number is held by the statement itself, and each run binds its
+        // markers anew before it steps.
+        if (markers > 0 && textsBound)
             sqlite3_clear_bindings(stmt);
         if (written && done)
             written->NoteCommitted();
@@ -244,7 +247,8 @@ ResultRows Connection::Run(const QString& sql, const StatementBinding& binding)
     const bool writes = !sqlite3_stmt_readonly(stmt);
     RowKeeping::Upkeep upkeep(inTransaction ? &keeping_ : nullptr, writes,
                               entry->keeping == StatementKeeping::Marking && binding.hasNumber, binding.number);
-    ResetOnExit reset{stmt, sqlite3_bind_parameter_count(stmt), !inTransaction && writes ? &guard_ : nullptr};
+    ResetOnExit reset{stmt, sqlite3_bind_parameter_count(stmt), !binding.hasNumber,
+                      !inTransaction && writes ? &guard_ : nullptr};
 
     std::vector<QByteArray> bound;  // outlives the statement's use of it
     BindValues(db_, stmt, reset.markers, binding, bound, path_);

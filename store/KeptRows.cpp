@@ -132,20 +132,29 @@ ResultRows KeptRows::Answer(const QString& sql, bool& found) const
 {
     found = false;
     ResultRows answer;
+    // The texts the program runs again are most often the very same text,
+    // found without reading it; the kept texts differ only near their end.
+    const std::shared_ptr<KeptSelection>* match = nullptr;
     for (const auto& selection : selections_) {
         const QString& kept = selection->Sql();
-        // The texts the program runs again are most often the very same
-        // text, found without reading it.
-        if ((kept.constData() == sql.constData() && kept.size() == sql.size()) || kept == sql) {
-            found = true;
-            const ResultRows& rows = selection->Rows();
-            answer.columns = rows.columns;
-            answer.names = rows.names;
-            answer.rows = selection->Left();
-            answer.kept.selection_ = selection;
-            answer.kept.version_ = selection->Version();
+        if (kept.constData() == sql.constData() && kept.size() == sql.size()) {
+            match = &selection;
             break;
         }
+    }
+    for (size_t i = 0; !match && i < selections_.size(); ++i) {
+        if (selections_[i]->Sql() == sql)
+            match = &selections_[i];
+    }
+    if (match) {
+        const KeptSelection& selection = **match;
+        found = true;
+        const ResultRows& rows = selection.Rows();
+        answer.columns = rows.columns;
+        answer.names = rows.names;
+        answer.rows = selection.Left();
+        answer.kept.selection_ = *match;
+        answer.kept.version_ = selection.Version();
     }
     return answer;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 namespace ADODB {
@@ -44,9 +45,15 @@ public:
     const QString& Name() const;
     // Raises when there is no current row.
     ADODB::Value Value() const;
+    // The value's text, Value().toText(), put at the end of `utf8` as
+    // UTF-8 that reads back as that text wherever it stands in a longer
+    // UTF-8 text. A stored text that is such UTF-8 already is copied as it
+    // is, without being decoded: a batch reads a word at every draw.
+    void AppendUtf8(std::string& utf8) const;
 
 private:
     friend class FieldCollection;
+    void RequireCurrentRow() const;
     Field(const Recordset* owner, int column) : owner_(owner), column_(column) {}
     const Recordset* owner_;
     int column_;
@@ -106,13 +113,21 @@ private:
     friend class Field;
     friend class FieldCollection;
 
-    void RequireOpen() const;
+    void RequireOpen() const
+    {
+        if (!open_)
+            RaiseClosed();
+    }
+    [[noreturn]] static void RaiseClosed();
     // The error of a move on from past the last row.
     [[noreturn]] static void RaiseNoNextRow();
     void Run(const QString& source, Connection& connection, const QStringList* parameters, int cursorType,
              int lockType);
     // On a recordset that is not open.
     void Take(ResultRows&& rows);
+    // The cell of the current row in that column, and the result whose
+    // text holds its bytes.
+    const ResultRows::Cell& CellAt(int column, const ResultRows*& holder) const;
     ADODB::Value CellValue(int column) const;
 
     bool open_ = false;

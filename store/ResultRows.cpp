@@ -38,8 +38,19 @@ ResultRows ResultRows::Spare()
 
 void ResultRows::Recycle(ResultRows& used) noexcept
 {
+    if (!HoldsBuffers(used)) {
+        // An answer from kept rows, or a result without rows: nothing to
+        // keep, and only what it shares to let go.
+        used.columns = 0;
+        used.rows = 0;
+        used.affected = 0;
+        used.names = QStringList();
+        used.text.clear();
+        used.kept = KeptView();
+        return;
+    }
     Kept& kept = KeptResults();
-    if (kept.count < kKept && HoldsBuffers(used)) {
+    if (kept.count < kKept) {
         // A kept slot holds no buffers of its own: Spare moved them out.
         ResultRows& slot = kept.results[kept.count++];
         slot.cells = std::move(used.cells);

@@ -18,6 +18,7 @@ void StatementCache::Clear()
     for (Entry& entry : entries_)
         sqlite3_finalize(entry.stmt);
     entries_.clear();
+    textData_.clear();
 }
 
 void StatementCache::ForgetKeeping()
@@ -30,9 +31,10 @@ StatementCache::Entry* StatementCache::Find(const QString& sql)
 {
     // The texts the program runs most are built once and handed over
     // again and again: the very same text is found without reading it.
-    for (Entry& entry : entries_) {
-        if (entry.sql.constData() == sql.constData() && entry.sql.size() == sql.size())
-            return Used(entry);
+    const QChar* const data = sql.constData();
+    for (size_t i = 0; i < textData_.size(); ++i) {
+        if (textData_[i] == data && entries_[i].sql.size() == sql.size())
+            return Used(entries_[i]);
     }
     for (Entry& entry : entries_) {
         if (entry.sql == sql)
@@ -74,9 +76,11 @@ StatementCache::Entry& StatementCache::Add(const QString& sql, sqlite3_stmt* stm
         const auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                              [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
         sqlite3_finalize(oldest->stmt);
+        textData_.erase(textData_.begin() + (oldest - entries_.begin()));
         entries_.erase(oldest);
     }
     entries_.push_back(Entry{sql, stmt, 0, {}, 0});
+    textData_.push_back(entries_.back().sql.constData());
     return *Used(entries_.back());
 }
 

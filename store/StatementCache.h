@@ -51,6 +51,9 @@ private:
     Entry& Add(const QString& sql, sqlite3_stmt* stmt);
 
     std::vector<Entry> entries_;
+    // Where each entry's text lies, in the order of entries_: searched
+    // first, without reading the entries themselves.
+    std::vector<const QChar*> textData_;
     quint64 uses_ = 0;
 };
 

@@ -139,6 +139,64 @@ private slots:
         }
     }
 
+    // The words as they are stored, whatever their bytes: each reads as its
+    // own field would, alone, in the word, the sentence and the batch.
+    void storedBytesReadAsTheirField_data()
+    {
+        QTest::addColumn<QByteArray>("hex");
+        QTest::newRow("plain") << QByteArray("6D6F74");
+        QTest::newRow("accents") << QByteArray("C3A974C3A9");
+        QTest::newRow("nul inside") << QByteArray("610062");
+        QTest::newRow("noncharacter") << QByteArray("EFBFBE");
+        QTest::newRow("four bytes") << QByteArray("F09F8CB3");
+        QTest::newRow("byte order mark") << QByteArray("EFBBBF6D6F74");
+        QTest::newRow("two byte order marks") << QByteArray("EFBBBFEFBBBF6D6F74");
+        QTest::newRow("byte order mark only") << QByteArray("EFBBBF");
+        QTest::newRow("cut short") << QByteArray("6162C3");
+        QTest::newRow("cut short of three") << QByteArray("6162E282");
+        QTest::newRow("no lead byte") << QByteArray("61FF62");
+        QTest::newRow("continuation alone") << QByteArray("61A962");
+        QTest::newRow("overlong") << QByteArray("C0AF");
+        QTest::newRow("overlong of three") << QByteArray("E080AF");
+        QTest::newRow("surrogate") << QByteArray("EDA080");
+        QTest::newRow("above the last character") << QByteArray("F4908080");
+    }
+
+    void storedBytesReadAsTheirField()
+    {
+        QFETCH(QByteArray, hex);
+        // Each word is told apart by its type's digit, after a mark that
+        // opens it, else before the bytes, so that a cut sequence ends it.
+        const QByteArray bytes = QByteArray::fromHex(hex);
+        const bool markFirst = bytes.startsWith("\xEF\xBB\xBF");
+        TempDatabase db(NumberedWords(1, 1, 1));
+        const QString stored = QStringLiteral("CAST(X'%1' AS TEXT)").arg(QString::fromLatin1(hex));
+        db.Exec(QStringLiteral("UPDATE tblMots SET Mot = ")
+                + (markFirst ? stored + QStringLiteral(" || IDType") : QStringLiteral("IDType || ") + stored));
+        db.Open();
+        auto word = [&bytes, markFirst](char type) {
+            return QString::fromUtf8(markFirst ? bytes + type : type + bytes);
+        };
+        const QString sentence =
+            word('1') + QLatin1Char(' ') + word('2') + QLatin1Char(' ') + word('3') + QStringLiteral("  ");
+        QCOMPARE(generator_.GenerateSentences(QStringLiteral("2")), sentence + QStringLiteral("\r\n    "));
+        QCOMPARE(generator_.LastBatch().complete, 0);
+        generator_.ResetAvailability();
+        QCOMPARE(generator_.MakeSentence(), sentence);
+        generator_.ResetAvailability();
+        QCOMPARE(generator_.PickWord(Verbe), word('3'));
+    }
+
+    // A word that is only a byte order mark reads as empty.
+    void markOnlyIsAnEmptyWord()
+    {
+        TempDatabase db(NumberedWords(2, 2, 1));
+        db.Exec(QStringLiteral("UPDATE tblMots SET Mot = CAST(X'EFBBBF' AS TEXT) WHERE IDType = 3"));
+        db.Open();
+        QCOMPARE(generator_.GenerateSentences(QStringLiteral("1")).split(QLatin1Char(' ')).at(2), QString());
+        QCOMPARE(generator_.LastBatch().complete, 0);
+    }
+
     void noRecordTwiceInABatch()
     {
         TempDatabase db(NumberedWords(40, 40, 20));
