@@ -77,8 +77,10 @@ ProgramRun RunGenerator(const QString& path, int sentences, quint32 seed, bool c
         std::fprintf(stderr, "bench: the batch failed: %s\n", e.what());
         std::exit(2);
     }
-    run.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     run.ms = MillisecondsSince(start);
+    // The window takes the text as it comes; the line breaks are made LF
+    // only to compare it with the others'.
+    run.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
     BD_Access97_Lib::SetStatementObserver({});
     BD_Access97_Lib::CloseDatabase();

@@ -10,8 +10,9 @@ struct ProgramRun {
     long statements = -1;  // counted only when asked
 };
 
-// SentenceGenerator::GenerateSentences with a seeded random source, then
-// the line breaks turned into the text box's, as the window does.
+// SentenceGenerator::GenerateSentences with a seeded random source. The
+// window puts the text in as it comes, so the clock stops there; the line
+// breaks are then made LF for the comparison with the floors' text.
 ProgramRun RunGenerator(const QString& path, int sentences, quint32 seed, bool countStatements);
 
 // The whole Click of Générer in the real main window on the offscreen

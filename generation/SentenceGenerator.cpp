@@ -42,7 +42,9 @@ QString Decoded(const std::string& utf8)
 
 void SentenceGenerator::DrawWord(qint16 wordType, std::string& word)
 {
-    ADODB::Recordset rs = RunQuery(WordTable::SelectAvailable(wordType));
+    ADODB::Recordset rs = wordType >= Nom && wordType <= Verbe
+        ? RunQuery(WordTable::SelectAvailableOf(static_cast<WordType>(wordType)))
+        : RunQuery(WordTable::SelectAvailable(wordType));
     const int count = rs.RecordCount();
     const qint32 target = Rand(0, count - 1);
 

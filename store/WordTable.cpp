@@ -7,14 +7,29 @@ namespace WordTable {
 
 // A number completes a statement as plain decimal digits, appended to a
 // fixed piece that ends with a space.
+namespace {
+
+const QString& SelectAvailablePiece()
+{
+    static const QString piece = QStringLiteral("Select Mot, id from tblMots Where Disponible = true AND IDType = ");
+    return piece;
+}
+
+}  // namespace
+
+const QString& SelectAvailableOf(WordType wordType)
+{
+    static const QString texts[] = {SelectAvailablePiece() + QLatin1Char('1'),
+                                    SelectAvailablePiece() + QLatin1Char('2'),
+                                    SelectAvailablePiece() + QLatin1Char('3')};
+    return texts[wordType - Nom];
+}
+
 QString SelectAvailable(qint16 wordType)
 {
-    // The draw asks for these thousands of times in a batch.
-    static const QString piece = QStringLiteral("Select Mot, id from tblMots Where Disponible = true AND IDType = ");
-    static const QString texts[] = {piece + QLatin1Char('1'), piece + QLatin1Char('2'), piece + QLatin1Char('3')};
     if (wordType >= Nom && wordType <= Verbe)
-        return texts[wordType - Nom];
-    return piece + QString::number(wordType);
+        return SelectAvailableOf(static_cast<WordType>(wordType));
+    return SelectAvailablePiece() + QString::number(wordType);
 }
 
 namespace {

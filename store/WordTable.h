@@ -13,6 +13,9 @@ namespace WordTable {
 
 // The available words of one type: columns Mot and id.
 QString SelectAvailable(qint16 wordType);
+// The same text for one of the three types, built once: the draw asks for
+// it thousands of times in a batch.
+const QString& SelectAvailableOf(WordType wordType);
 // The key of a drawn word, read from its field ID. Raises a Layout error
 // naming ID when the column holds no whole number: it is then not the
 // table's key numbered by the database.
