@@ -12,6 +12,7 @@
 #include "BD_Access97_Lib.h"
 #include "EngineErrors.h"
 #include "ForeignJournal.h"
+#include "Permissions.h"
 #include "ScriptedPrompter.h"
 #include "SentenceGenerator.h"
 #include "StrayJournal.h"
@@ -26,8 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-
-#include <unistd.h>
 
 namespace {
 
@@ -217,8 +216,8 @@ private slots:
     // the reason is told.
     void anotherListsJournalInAReadOnlyFolder()
     {
-        if (::geteuid() == 0)
-            QSKIP("a folder cannot be read-only for the superuser: run as an ordinary user");
+        if (!PermissionsBind())
+            QSKIP("a folder cannot be read-only for this user: run as an ordinary user");
         const TempDatabase db(SmallWordList());
         const TempDatabase other(NumberedWords(500, 500, 500));
         const QByteArray journal = ForeignJournal(other.Bytes());
