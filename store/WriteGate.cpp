@@ -30,9 +30,12 @@ std::mutex journalsMutex;
 std::vector<GatedFile*> journals;
 
 // Marks the journal of the database file `name` with what its first page
-// `page` is about to become in the file (StrayJournal.h). The mark is not
-// synced: a kill keeps it, the system's cache being written still; after a
-// power cut without it, the journal is judged by its pages alone.
+// `page` is about to become in the file (StrayJournal.h), and has the disk
+// keep the mark before any page of the commit goes into the file. The
+// engine has synced its journal by then and writes no more into it; the
+// mark shares the header's sector, so it too is on the disk before the
+// file is touched: a power cut while it is written leaves the file as it
+// was, and once the file's pages go in, the journal does not change again.
 void StampJournal(sqlite3_file* database, const char* name, const void* page, int size)
 {
     // The journal's header fills a sector: the mark goes only where the
@@ -47,7 +50,8 @@ void StampJournal(sqlite3_file* database, const char* name, const void* page, in
             continue;
         unsigned char stamp[kStampSize];
         JournalStamp(static_cast<const unsigned char*>(page), size, stamp);
-        journal->real->pMethods->xWrite(journal->real, stamp, kStampSize, kStampOffset);
+        if (journal->real->pMethods->xWrite(journal->real, stamp, kStampSize, kStampOffset) == SQLITE_OK)
+            journal->real->pMethods->xSync(journal->real, SQLITE_SYNC_NORMAL);
         return;
     }
 }
@@ -88,6 +92,11 @@ int Read(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset)
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
 {
     if (WriteGate* gate = reinterpret_cast<GatedFile*>(file)->gate) {
+        // The first page goes first: the journal learns what it becomes,
+        // before the gate's last look, so that the look stays the last
+        // thing before the commit's pages.
+        if (!gate->shut && offset == 0 && amount >= static_cast<int>(sizeof gate->pageOne))
+            StampJournal(Real(file), reinterpret_cast<GatedFile*>(file)->name, data, amount);
         if (!gate->shut && gate->armed) {
             if (BeforeLookSlot())
                 BeforeLookSlot()();
@@ -97,9 +106,6 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
         }
         if (gate->shut)
             return SQLITE_IOERR_WRITE;
-        // The first page goes first: the journal learns what it becomes.
-        if (offset == 0 && amount >= static_cast<int>(sizeof gate->pageOne))
-            StampJournal(Real(file), reinterpret_cast<GatedFile*>(file)->name, data, amount);
         const int rc = Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
         gate->lastWrite = std::chrono::steady_clock::now();
         if (rc == SQLITE_OK && offset == 0 && amount >= static_cast<int>(sizeof gate->pageOne)) {
