@@ -100,7 +100,43 @@ private:
     sqlite3_file* file_ = nullptr;
 };
 
-// What the engine would play of a journal: its pages, as it reads them.
+// A journal read from its start to its end, a piece at a time, so that a
+// long one costs no more memory than a page.
+class JournalStream {
+public:
+    explicit JournalStream(Platform::File& file) : file_(file) {}
+
+    // `size` bytes from the current place, or false at the end.
+    bool Take(unsigned char* data, qint64 size)
+    {
+        while (size > 0) {
+            const qint64 got = file_.Read(reinterpret_cast<char*>(data), size);
+            if (got <= 0)
+                return false;
+            data += got;
+            size -= got;
+            at_ += got;
+        }
+        return true;
+    }
+    // Goes on to `offset`, past what lies before it.
+    bool SkipTo(qint64 offset)
+    {
+        unsigned char skipped[512];
+        while (at_ < offset)
+            if (!Take(skipped, std::min<qint64>(qint64(sizeof skipped), offset - at_)))
+                return false;
+        return at_ == offset;
+    }
+    qint64 At() const { return at_; }
+
+private:
+    Platform::File& file_;
+    qint64 at_ = 0;
+};
+
+// What the engine would play of a journal, as it reads it, each page
+// checked against the file as it goes by.
 struct Playback {
     bool valid = false;    // a header the engine plays
     bool stamped = false;  // the program's own mark after the header
@@ -108,21 +144,26 @@ struct Playback {
     quint32 pageSize = 0;       // of the first header
     quint32 originalPages = 0;  // the size the first header cuts the file back to
     int pagesPlayed = 0;
-    // Each page played, and where its old contents lie in the journal.
-    std::vector<std::pair<quint32, qint64>> pages;
+    // Each page the engine would write, in the journal's order, and
+    // whether the file holds it as the journal does.
+    std::vector<std::pair<quint32, bool>> same;
     bool hasFirstPage = false;
     QByteArray firstPage;  // as it was before the journal's transaction
 };
 
-Playback ReadJournal(const QByteArray& journal)
+// Reads the journal of `size` bytes as the engine plays it into the file,
+// whose pages are `filePageSize` long.
+Playback ReadJournal(JournalStream& journal, qint64 size, EngineFile& file, quint32 filePageSize)
 {
     Playback playback;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(journal.constData());
-    const qint64 size = journal.size();
-    qint64 offset = 0;
+    unsigned char header[28];
     bool first = true;
-    while (offset + 28 <= size && std::memcmp(bytes + offset, kMagic, sizeof kMagic) == 0) {
-        const unsigned char* header = bytes + offset;
+    qint64 headerSize = 512;
+    QByteArray record;
+    QByteArray held;
+    while (journal.At() + 28 <= size && journal.Take(header, sizeof header)
+           && std::memcmp(header, kMagic, sizeof kMagic) == 0) {
+        const qint64 headerAt = journal.At() - qint64(sizeof header);
         qint64 records = Number32(header + 8);
         const quint32 checksumStart = Number32(header + 12);
         if (first) {
@@ -130,26 +171,31 @@ Playback ReadJournal(const QByteArray& journal)
             const quint32 sector = Number32(header + 20);
             playback.pageSize = Number32(header + 24);
             if (playback.pageSize < 512 || playback.pageSize > 65536 || !PowerOfTwo(playback.pageSize) || sector < 32
-                || sector > 65536 || !PowerOfTwo(sector))
+                || sector > 65536 || !PowerOfTwo(sector) || playback.pageSize != filePageSize)
                 return playback;
             playback.valid = true;
-            if (size >= kStampOffset + kStampSize
-                && std::memcmp(bytes + kStampOffset, kStampTag, sizeof kStampTag) == 0) {
+            headerSize = sector;
+            unsigned char stamp[kStampSize];
+            if (headerSize >= kStampOffset + kStampSize && journal.SkipTo(kStampOffset)
+                && journal.Take(stamp, kStampSize) && std::memcmp(stamp, kStampTag, sizeof kStampTag) == 0) {
                 playback.stamped = true;
-                std::memcpy(playback.stamp, bytes + kStampOffset, kStampSize);
+                std::memcpy(playback.stamp, stamp, kStampSize);
             }
+            record.resize(qsizetype(8) + playback.pageSize);
+            held.resize(playback.pageSize);
         }
-        const qint64 headerSize = Number32(bytes + 20) == 0 ? 512 : Number32(bytes + 20);
-        const qint64 recordSize = 8 + qint64(playback.pageSize);
-        offset += headerSize;
+        const qint64 recordSize = record.size();
+        if (!journal.SkipTo(headerAt + headerSize))
+            return playback;
         if (records == 0xffffffff && first)
-            records = (size - offset) / recordSize;
+            records = (size - journal.At()) / recordSize;
         first = false;
-        for (qint64 i = 0; i < records; ++i, offset += recordSize) {
-            if (offset + recordSize > size)
+        auto* bytes = reinterpret_cast<unsigned char*>(record.data());
+        for (qint64 i = 0; i < records; ++i) {
+            if (journal.At() + recordSize > size || !journal.Take(bytes, recordSize))
                 return playback;
-            const quint32 page = Number32(bytes + offset);
-            const unsigned char* data = bytes + offset + 4;
+            const quint32 page = Number32(bytes);
+            const unsigned char* data = bytes + 4;
             quint32 checksum = checksumStart;
             for (qint64 at = qint64(playback.pageSize) - 200; at > 0; at -= 200)
                 checksum += data[at];
@@ -157,14 +203,20 @@ Playback ReadJournal(const QByteArray& journal)
             if (page == 0 || checksum != Number32(data + playback.pageSize))
                 return playback;
             ++playback.pagesPlayed;
-            playback.pages.emplace_back(page, offset + 4);
+            if (page <= playback.originalPages) {
+                auto* now = reinterpret_cast<unsigned char*>(held.data());
+                playback.same.emplace_back(page,
+                                           file.Read(now, int(held.size()), qint64(page - 1) * playback.pageSize)
+                                               && std::memcmp(now, data, size_t(held.size())) == 0);
+            }
             if (page == 1 && !playback.hasFirstPage) {
                 playback.hasFirstPage = true;
                 playback.firstPage = QByteArray(reinterpret_cast<const char*>(data), int(playback.pageSize));
             }
         }
         // The next header starts at the next multiple of the header size.
-        offset = (offset + headerSize - 1) / headerSize * headerSize;
+        if (!journal.SkipTo((journal.At() + headerSize - 1) / headerSize * headerSize))
+            return playback;
     }
     return playback;
 }
@@ -172,27 +224,16 @@ Playback ReadJournal(const QByteArray& journal)
 // Whether the hot journal `playback` is the one of the file whose first
 // page starts with `header` (100 bytes) and which is `fileSize` long, or
 // changes nothing in it when played.
-bool Fits(const Playback& playback, const QByteArray& journal, EngineFile& file, const unsigned char* header,
-          qint64 fileSize)
+bool Fits(Playback playback, EngineFile& file, const unsigned char* header, qint64 fileSize)
 {
-    const quint32 filePageSize =
-        (quint32(header[16]) << 8 | header[17]) == 1 ? 65536 : (quint32(header[16]) << 8 | header[17]);
-    if (!playback.valid || playback.pageSize != filePageSize)
+    if (!playback.valid)
         return false;
-    QByteArray buffer(int(playback.pageSize), '\0');
-    auto* page = reinterpret_cast<unsigned char*>(buffer.data());
-    // Each page the engine would write, in the order of the file, and
-    // whether the file holds it as the journal does.
-    std::vector<std::pair<quint32, qint64>> played = playback.pages;
-    std::sort(played.begin(), played.end());
-    std::vector<std::pair<quint32, bool>> same;
-    for (const auto& [number, at] : played) {
-        if (number > playback.originalPages || (!same.empty() && same.back().first == number))
-            continue;
-        same.emplace_back(number,
-                          file.Read(page, int(buffer.size()), qint64(number - 1) * playback.pageSize)
-                              && std::memcmp(page, journal.constData() + at, buffer.size()) == 0);
-    }
+    // Each page the engine would write, in the order of the file, its first
+    // record only.
+    std::vector<std::pair<quint32, bool>> same = std::move(playback.same);
+    std::stable_sort(same.begin(), same.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    same.erase(std::unique(same.begin(), same.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               same.end());
     // Played, it would change nothing: no page of its commit went in yet
     // (the file's own journal), or it is no other file's.
     const bool unchanged = std::all_of(same.begin(), same.end(), [](const auto& entry) { return entry.second; });
@@ -203,6 +244,8 @@ bool Fits(const Playback& playback, const QByteArray& journal, EngineFile& file,
     // left to the engine, as any program would leave it.
     if (!playback.hasFirstPage)
         return !playback.stamped;
+    QByteArray buffer(int(playback.pageSize), '\0');
+    auto* page = reinterpret_cast<unsigned char*>(buffer.data());
     if (!file.Read(page, int(buffer.size()), 0))
         return false;
     // Its first page not written yet: as the journal holds it (another
@@ -266,23 +309,39 @@ JournalVerdict SettleStrayJournal(const QString& path)
     if (!file.IsOpen() || !file.Lock(SQLITE_LOCK_SHARED) || file.ReservedElsewhere()
         || !file.Lock(SQLITE_LOCK_EXCLUSIVE))
         return verdict;
-    QByteArray journal;
-    {
-        Platform::File reader;
-        if (!reader.Open(journalPath, Platform::File::Mode::Read) || !reader.ReadAll(journal))
-            return verdict;
-    }
     unsigned char header[100] = {};
     const qint64 fileSize = file.Size();
     if (fileSize < 100 || !file.Read(header, sizeof header, 0))
         return verdict;
-    // The engine takes a journal as hot when its first byte is not zero.
-    if (journal.isEmpty() || journal.at(0) == '\0') {
+    bool stale = false;
+    bool fits = false;
+    {
+        // Read a page at a time, and closed before the journal's name is
+        // changed.
+        Platform::File reader;
+        Platform::EntryStatus opened;
+        if (!reader.Open(journalPath, Platform::File::Mode::Read) || !reader.Status(opened))
+            return verdict;
+        JournalStream journal(reader);
+        unsigned char start = 0;
+        // The engine takes a journal as hot when its first byte is not zero.
+        stale = opened.size == 0 || !journal.Take(&start, 1) || start == 0;
+        if (!stale) {
+            Platform::File again;
+            if (!again.Open(journalPath, Platform::File::Mode::Read))
+                return verdict;
+            JournalStream whole(again);
+            const quint32 pageSize =
+                (quint32(header[16]) << 8 | header[17]) == 1 ? 65536 : (quint32(header[16]) << 8 | header[17]);
+            fits = Fits(ReadJournal(whole, opened.size, file, pageSize), file, header, fileSize);
+        }
+    }
+    if (stale) {
         if (Platform::RemoveName(journalPath))
             verdict.kind = JournalVerdict::Kind::Removed;
         return verdict;
     }
-    if (Fits(ReadJournal(journal), journal, file, header, fileSize)) {
+    if (fits) {
         verdict.kind = JournalVerdict::Kind::Fits;
         return verdict;
     }
