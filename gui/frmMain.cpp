@@ -9,6 +9,7 @@
 #include "HandlerGuard.h"
 #include "Prompter.h"
 #include "StartWordFile.h"
+#include "SteadyScrollBar.h"
 #include "TextBoxKeys.h"
 #include "Twips.h"
 #include "WindowFont.h"
@@ -101,6 +102,7 @@ void frmMain::BuildLayout()
 
     txtPhrases = new QPlainTextEdit(client);
     txtPhrases->setObjectName(QStringLiteral("txtPhrases"));
+    txtPhrases->setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
     txtPhrases->setGeometry(TwipsRect(120, 840, 8055, 4095));
     txtPhrases->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtPhrases->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

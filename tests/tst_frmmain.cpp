@@ -12,6 +12,7 @@
 #include "SlowBatch.h"
 #include "StatementActivity.h"
 #include "StatementLog.h"
+#include "SteadyScrollBar.h"
 #include "TabWalk.h"
 #include "TempDatabase.h"
 #include "TestClasses.h"
@@ -199,6 +200,62 @@ private slots:
         Generate()->click();
         QCOMPARE(QDir(QFileInfo(db_->Path()).path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("BD.mdb")});
+    }
+
+    // The text box's scroll bar is painted again when a change of its
+    // range or steps makes it look different, and only then; the text
+    // box's own text stays painted in every case.
+    void scrollBarPaintedOnlyWhenItChanges_data()
+    {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("pageStep");
+        QTest::addColumn<int>("newMaximum");
+        QTest::addColumn<int>("newPageStep");
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("nothing to scroll, another page step") << 0 << 1 << 0 << 2 << false;
+        QTest::newRow("the same steps again") << 40 << 10 << 40 << 10 << false;
+        QTest::newRow("another page step over a range") << 40 << 10 << 40 << 20 << true;
+        QTest::newRow("a range comes") << 0 << 10 << 40 << 10 << true;
+        QTest::newRow("the range goes") << 40 << 10 << 0 << 10 << true;
+        QTest::newRow("a range comes with another page step") << 0 << 1 << 40 << 2 << true;
+    }
+
+    void scrollBarPaintedOnlyWhenItChanges()
+    {
+        QFETCH(int, maximum);
+        QFETCH(int, pageStep);
+        QFETCH(int, newMaximum);
+        QFETCH(int, newPageStep);
+        QWidget holder;
+        holder.resize(60, 200);
+        auto* bar = new SteadyScrollBar(Qt::Vertical, &holder);
+        bar->setGeometry(0, 0, 14, 200);
+        auto* other = new QWidget(&holder);
+        other->setGeometry(20, 0, 40, 200);
+        bar->setRange(0, maximum);
+        bar->setPageStep(pageStep);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        other->repaint();
+        int paints = 0;
+        struct PaintCount : QObject {
+            int* paints;
+            explicit PaintCount(int* counter) : paints(counter) {}
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++*paints;
+                return false;
+            }
+        } count(&paints);
+        bar->installEventFilter(&count);
+        bar->setRange(0, newMaximum);
+        bar->setPageStep(newPageStep);
+        // A repaint of one widget paints every widget of the window marked
+        // for it, at once.
+        other->repaint();
+        QTEST(paints > 0, "painted");
+        bar->removeEventFilter(&count);
     }
 
     void ctrlEnterTypesALine()
