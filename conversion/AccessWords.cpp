@@ -1,5 +1,6 @@
 #include "AccessWords.h"
 
+#include "AccessValues.h"
 #include "Catalog.h"
 #include "ChildWork.h"
 #include "CodePageText.h"
@@ -9,8 +10,6 @@
 
 #include <QDataStream>
 #include <QFile>
-
-#include <cmath>
 
 namespace {
 
@@ -33,112 +32,6 @@ private:
     mutable QFile file_;
     bool open_ = false;
 };
-
-bool WholeNumber(const QString& text, qint64& value)
-{
-    bool ok = false;
-    value = text.trimmed().toLongLong(&ok);
-    return ok;
-}
-
-// A real number that is whole and fits a key.
-bool WholeReal(double real, qint64& value)
-{
-    if (!std::isfinite(real) || std::floor(real) != real || std::fabs(real) >= 9e18)
-        return false;
-    value = static_cast<qint64>(real);
-    return true;
-}
-
-// A key: a whole number in digits, or in a decimal or exponent form whose
-// value is whole ("12.0", "3e+09"), as a key may come from a decimal
-// column.
-bool WholeKey(const QString& text, qint64& value)
-{
-    if (WholeNumber(text, value))
-        return true;
-    bool ok = false;
-    const double decimal = text.trimmed().toDouble(&ok);
-    return ok && WholeReal(decimal, value);
-}
-
-// A yes/no value given as a number (Access stores true as -1) or a word.
-bool Truth(const QString& text)
-{
-    const QString value = text.trimmed();
-    qint64 number = 0;
-    if (WholeNumber(value, number))
-        return number != 0;
-    return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-        || value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
-}
-
-// A value as text, for a word kept in a column of numbers.
-QString AsText(const Jet::Value& value)
-{
-    switch (value.kind) {
-    case Jet::ValueKind::Boolean:
-        return value.boolean ? QStringLiteral("1") : QStringLiteral("0");
-    case Jet::ValueKind::Integer:
-        return QString::number(value.integer);
-    case Jet::ValueKind::Real:
-        return QString::number(value.real, 'g', 15);
-    case Jet::ValueKind::Decimal:
-    case Jet::ValueKind::Text:
-        return value.text;
-    case Jet::ValueKind::Null:
-    case Jet::ValueKind::Unusable:
-        break;
-    }
-    return QString();
-}
-
-bool Key(const Jet::Value& value, qint64& key)
-{
-    switch (value.kind) {
-    case Jet::ValueKind::Boolean:
-        key = value.boolean ? 1 : 0;
-        return true;
-    case Jet::ValueKind::Integer:
-        key = value.integer;
-        return true;
-    case Jet::ValueKind::Real:
-        return WholeReal(value.real, key);
-    case Jet::ValueKind::Decimal:
-    case Jet::ValueKind::Text:
-        return WholeKey(value.text, key);
-    case Jet::ValueKind::Null:
-    case Jet::ValueKind::Unusable:
-        break;
-    }
-    return false;
-}
-
-bool Type(const Jet::Value& value, qint64& type)
-{
-    if (value.kind == Jet::ValueKind::Decimal || value.kind == Jet::ValueKind::Text)
-        return WholeNumber(value.text, type);
-    return Key(value, type);
-}
-
-bool Available(const Jet::Value& value)
-{
-    switch (value.kind) {
-    case Jet::ValueKind::Boolean:
-        return value.boolean;
-    case Jet::ValueKind::Integer:
-        return value.integer != 0;
-    case Jet::ValueKind::Real:
-        return value.real != 0;
-    case Jet::ValueKind::Decimal:
-    case Jet::ValueKind::Text:
-        return Truth(value.text);
-    case Jet::ValueKind::Null:
-    case Jet::ValueKind::Unusable:
-        break;
-    }
-    return false;
-}
 
 // A kind of column as Access names it.
 QString KindName(unsigned char type)
@@ -228,12 +121,12 @@ void ReadWords(const Jet::Pages& pages, const Jet::CodePageDecoder& decode, Acce
     Jet::WalkRows(pages, table, [&](Jet::Bytes bytes) {
         decoder.Decode(bytes, values);
         AccessRow row;
-        row.mot = AsText(values[0]);
-        row.hasType = Type(values[1], row.idType);
+        row.mot = AccessValues::AsText(values[0]);
+        row.hasType = AccessValues::Type(values[1], row.idType);
         if (id)
-            row.hasId = Key(values[idAt], row.id);
+            row.hasId = AccessValues::Key(values[idAt], row.id);
         if (disponible)
-            row.disponible = Available(values[disponibleAt]);
+            row.disponible = AccessValues::Available(values[disponibleAt]);
         result.rows.push_back(std::move(row));
     });
     // The count kept in the table's definition tells whether rows are

@@ -5,6 +5,7 @@
 
 #include "AccessConversion.h"
 #include "AccessFixture.h"
+#include "AccessValues.h"
 #include "AccessWords.h"
 #include "CodePageText.h"
 #include "ConversionTexts.h"
@@ -33,6 +34,7 @@ using Patches = QList<std::pair<int, QByteArray>>;
 Q_DECLARE_METATYPE(AccessReadOutcome)
 Q_DECLARE_METATYPE(ConversionOutcome)
 Q_DECLARE_METATYPE(std::vector<AccessRow>)
+Q_DECLARE_METATYPE(Jet::Value)
 
 namespace {
 
@@ -351,6 +353,73 @@ private slots:
         QFETCH(QString, text);
         const CodePageText decoder(codePage);
         QCOMPARE(decoder.Decode(bytes), text);
+    }
+
+    // Each kind of column a word table's IDType, ID or Disponible can be
+    // gives its whole values as whole numbers: a Currency's "1.0000", a
+    // Double's 1.0, a Decimal's "2.00", Yes/No; a fraction is no key.
+    void valuesAsKeys_data()
+    {
+        QTest::addColumn<Jet::Value>("value");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<bool>("isType");  // as the IDType, not only as a key
+        QTest::addColumn<bool>("available");
+        const auto of = [](Jet::ValueKind kind, std::int64_t integer, double real, const char* text, bool boolean) {
+            Jet::Value value;
+            value.kind = kind;
+            value.integer = integer;
+            value.real = real;
+            value.text = QString::fromLatin1(text);
+            value.boolean = boolean;
+            return value;
+        };
+        using K = Jet::ValueKind;
+        QTest::newRow("Long") << of(K::Integer, 3, 0, "", false) << true << qint64(3) << true << true;
+        QTest::newRow("Byte 0") << of(K::Integer, 0, 0, "", false) << true << qint64(0) << true << false;
+        QTest::newRow("Double 1.0") << of(K::Real, 0, 1.0, "", false) << true << qint64(1) << true << true;
+        QTest::newRow("Single 2.0") << of(K::Real, 0, double(2.0F), "", false) << true << qint64(2) << true << true;
+        QTest::newRow("Double -1.0") << of(K::Real, 0, -1.0, "", false) << true << qint64(-1) << true << true;
+        QTest::newRow("Double 1.5") << of(K::Real, 0, 1.5, "", false) << false << qint64(0) << false << true;
+        QTest::newRow("Currency 1.0000") << of(K::Decimal, 0, 0, "1.0000", false) << true << qint64(1) << true << true;
+        QTest::newRow("Currency -3.0000")
+            << of(K::Decimal, 0, 0, "-3.0000", false) << true << qint64(-3) << true << true;
+        QTest::newRow("Currency 0.0000") << of(K::Decimal, 0, 0, "0.0000", false) << true << qint64(0) << true << false;
+        QTest::newRow("Currency 1.5000") << of(K::Decimal, 0, 0, "1.5000", false) << false << qint64(0) << false
+                                         << true;
+        QTest::newRow("Currency 0.0001") << of(K::Decimal, 0, 0, "0.0001", false) << false << qint64(0) << false
+                                         << true;
+        QTest::newRow("Decimal 2.00") << of(K::Decimal, 0, 0, "2.00", false) << true << qint64(2) << true << true;
+        QTest::newRow("Decimal scale 0") << of(K::Decimal, 0, 0, "3", false) << true << qint64(3) << true << true;
+        // Beyond a double's precision: the last digit is kept.
+        QTest::newRow("Decimal 2^53 + 1")
+            << of(K::Decimal, 0, 0, "9007199254740993.00", false) << true << qint64(9007199254740993LL) << true << true;
+        QTest::newRow("Decimal beyond 64 bits")
+            << of(K::Decimal, 0, 0, "99999999999999999999.0", false) << false << qint64(0) << false << true;
+        QTest::newRow("Yes") << of(K::Boolean, 0, 0, "", true) << true << qint64(1) << true << true;
+        QTest::newRow("No") << of(K::Boolean, 0, 0, "", false) << true << qint64(0) << true << false;
+        QTest::newRow("Text 2") << of(K::Text, 0, 0, " 2 ", false) << true << qint64(2) << true << true;
+        QTest::newRow("Text 2.0: a key, no type")
+            << of(K::Text, 0, 0, "2.0", false) << true << qint64(2) << false << true;
+        QTest::newRow("Text word") << of(K::Text, 0, 0, "Nom", false) << false << qint64(0) << false << false;
+        QTest::newRow("NULL") << of(K::Null, 0, 0, "", false) << false << qint64(0) << false << false;
+    }
+
+    void valuesAsKeys()
+    {
+        QFETCH(Jet::Value, value);
+        QFETCH(bool, whole);
+        QFETCH(qint64, number);
+        QFETCH(bool, isType);
+        QFETCH(bool, available);
+        qint64 key = -99, type = -99;
+        QCOMPARE(AccessValues::Key(value, key), whole);
+        if (whole)
+            QCOMPARE(key, number);
+        QCOMPARE(AccessValues::Type(value, type), isType);
+        if (isType)
+            QCOMPARE(type, number);
+        QCOMPARE(AccessValues::Available(value), available);
     }
 
     void selection_data()
