@@ -300,9 +300,13 @@ struct Tool {
     // tool can read words from; ExitDone, or the refusal.
     int ReadableWordFile()
     {
+        // The user's own list beside the program, when it is an Access
+        // file, is the word file still to convert: a word file that cannot
+        // be read as one, as an Access file in its place is.
         const QString reason = EnsureWordFile(location);
         if (!reason.isEmpty())
-            return Fail(ExitNoWordFile, location.shown + Punctuated(QStringLiteral(" : ")) + reason);
+            return Fail(OwnAccessList(location).isEmpty() ? ExitNoWordFile : ExitBadWordFile,
+                        location.shown + Punctuated(QStringLiteral(" : ")) + reason);
         switch (ADODB::ProbeFile(location.path)) {
         case ADODB::FileKind::SQLite:
             return ExitDone;

@@ -186,6 +186,23 @@ private slots:
             << QStringList{"convertir", "@password"} << "" << int(ExitBadAccessFile)
             << "protégé par un mot de passe : ses mots ne peuvent être lus qu'avec lui.\ntamberlune-mots le "
                "demande quand il est lancé dans un terminal";
+        // A file the reader cannot read through, or whose word table has a
+        // column of another kind, is an Access file that cannot be read.
+        QTest::newRow("convert, later Access, other pages")
+            << QStringList{"convertir", "@newer"} << "" << int(ExitBadAccessFile) << "Access 2002–2003";
+        QTest::newRow("convert, encrypted")
+            << QStringList{"convertir", "@encrypted"} << "" << int(ExitBadAccessFile) << "Décodez-le";
+        QTest::newRow("convert, Mot a date")
+            << QStringList{"convertir", "@Mot a date"} << "" << int(ExitBadAccessFile) << "Date/Heure";
+        // An Access list where the word file is looked for is a word file
+        // that cannot be read, sound or not: it is converted first.
+        QTest::newRow("Access file as the word file")
+            << QStringList{"lister"} << "Access word file" << int(ExitBadWordFile) << "est un fichier Access";
+        QTest::newRow("damaged Access file as the word file")
+            << QStringList{"exporter", "@out"} << "damaged Access word file" << int(ExitBadWordFile)
+            << "est un fichier Access";
+        QTest::newRow("own Access list, no word file yet")
+            << QStringList{"lister"} << "own Access list" << int(ExitBadWordFile) << "faite avec Microsoft Access";
         QTest::newRow("convert, no word of type 1, 2 or 3")
             << QStringList{"convertir", "@other types"} << "" << int(ExitBadAccessFile) << "aucun mot à copier";
         QTest::newRow("convert, read-only folder") << QStringList{"convertir", "@access"} << "read-only folder"
@@ -234,7 +251,24 @@ private slots:
                 argument = AccessFixturePath(QStringLiteral("access2000_password.mdb"));
             else if (argument == QLatin1String("@other types"))
                 argument = AccessFixturePath(QStringLiteral("access2000_other_types_only.mdb"));
-            else if (argument == QLatin1String("@beneath a file"))
+            else if (argument == QLatin1String("@newer") || argument == QLatin1String("@encrypted")
+                     || argument == QLatin1String("@Mot a date")) {
+                // access2000_words.mdb changed: an Access 2016 header over
+                // pages of another layout; a key that decrypts nothing; the
+                // kind of Mot's column entry in tblMots's definition.
+                QByteArray bytes = Content(AccessFixturePath(QStringLiteral("access2000_words.mdb")));
+                if (argument == QLatin1String("@newer")) {
+                    bytes.replace(4, 16, QByteArray("Standard ACE DB\0", 16));
+                    bytes[0x14] = '\x05';
+                    bytes.replace(2 * 4096, 4096, QByteArray(4096, '\0'));
+                } else if (argument == QLatin1String("@encrypted")) {
+                    bytes[0x3E] = char(bytes[0x3E] ^ 0x11);
+                } else {
+                    bytes[24 * 4096 + 0x64] = '\x08';
+                }
+                argument = dir_.filePath(QStringLiteral("changée.mdb"));
+                Write(argument, bytes);
+            } else if (argument == QLatin1String("@beneath a file"))
                 argument = list + QStringLiteral("/sortie.txt");
             else if (argument == QLatin1String("@longest name"))
                 argument = dir_.filePath(QString(251, QLatin1Char('s')) + QStringLiteral(".txt"));
@@ -262,6 +296,17 @@ private slots:
         const QByteArray access = Content(AccessFixturePath(QStringLiteral("access2000_words.mdb")));
         if (setUp == QLatin1String("kept Access file"))
             Write(kept, access);
+        if (setUp == QLatin1String("Access word file"))
+            Write(location_.path, access);
+        if (setUp == QLatin1String("damaged Access word file"))
+            Write(location_.path, Content(AccessFixturePath(QStringLiteral("access2000_crashes_reader.mdb"))));
+        if (setUp == QLatin1String("own Access list")) {
+            QVERIFY(QFile::remove(location_.path));
+            location_.ownList = dir_.filePath(QStringLiteral("programme/BD.mdb"));
+            location_.starters << location_.ownList;
+            QVERIFY(QDir().mkpath(QFileInfo(location_.ownList).path()));
+            Write(location_.ownList, access);
+        }
         if (setUp == QLatin1String("read-only text")) {
             Write(readOnlyText, "mes mots\n");
             QVERIFY(QFile::setPermissions(readOnlyText, QFile::ReadOwner));
