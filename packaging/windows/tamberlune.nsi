@@ -85,7 +85,12 @@ BrandingText "${PRODUCT} ${VERSION}"
 ; then the subcaption of that moment.
 SubCaption 4 " ${VERSION}"
 !insertmacro TITLE_ON_SHOW ""
-!define MUI_FINISHPAGE_RUN "$INSTDIR\bin\tamberlune.exe"
+; « Lancer » starts the program as the user who is logged on, not with the
+; installer's administrator rights: otherwise an administrator's account
+; other than the user's would get the first word file. The shell, which
+; runs with the user's own rights, starts it (RunAsUser).
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION RunAsUser
 !define MUI_FINISHPAGE_RUN_TEXT "Lancer ${PRODUCT}"
 !insertmacro MUI_PAGE_FINISH
 
@@ -194,8 +199,7 @@ Section "Tamberlune"
   ; The list of files, made by package.sh from the folder to install.
   !include "${FILES}\install-files.nsh"
   WriteUninstaller "$INSTDIR\desinstaller.exe"
-  ; The program starts in its own folder, from the menu as from the last
-  ; page.
+  ; The program starts in its own folder from the menu.
   SetOutPath "$INSTDIR\bin"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\bin\tamberlune.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -212,6 +216,12 @@ Section "Tamberlune"
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
+
+; The program, started by the shell of the session (explorer.exe hands a
+; program it is given to the shell already running, with the user's rights).
+Function RunAsUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\bin\tamberlune.exe"'
+FunctionEnd
 
 Function un.onInit
   SetShellVarContext all

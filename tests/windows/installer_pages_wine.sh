@@ -4,7 +4,8 @@
 #  1. a first installation: welcome, licence, folder, files, the end; every
 #     page's title is the setup's caption, « Installation de Tamberlune
 #     1.00 », with nothing after it; « Lancer Tamberlune », left ticked,
-#     starts the installed program;
+#     starts the installed program, through the shell rather than as the
+#     installer's own child (which has the installer's rights);
 #  2. installing again while that program runs: the welcome page tells of
 #     the earlier copy; once the folder is chosen, a box asks for the
 #     program to be closed, and the installation goes on once it is;
@@ -72,6 +73,14 @@ installed_entry() {
   return 1
 }
 
+# process_id NAME: the Windows process id of the program NAME (.exe) that
+# runs; parent_id NAME: the id of the process that started it.
+processes() {
+  wine wmic process get Name,ParentProcessId,ProcessId 2>/dev/null | iconv -f UTF-16 -t UTF-8 | tr -d '\r'
+}
+process_id() { processes | awk -v name="$1" 'tolower($1) == tolower(name) { print $3; exit }'; }
+parent_id() { processes | awk -v name="$1" 'tolower($1) == tolower(name) { print $2; exit }'; }
+
 # next_button WINDOW: a click on the button at the pages' lower right but
 # one (Suivant, Installer, Fermer, Désinstaller), where every page has it.
 # (A click reaches it whatever has the keyboard's focus.)
@@ -94,10 +103,17 @@ page "$window" 04-fichiers "$caption"
 [[ -f "$installed/bin/tamberlune.exe" ]] || fail "the files were not installed"
 next_button "$window"
 page "$window" 05-fin "$caption"
+setup_id="$(process_id "$(basename "$setup")")"
+[[ -n "$setup_id" ]] || fail "the installer's process is not in the list: $(processes)"
 next_button "$window"
 main="$(wait_for_window "Tamberlune generator" 60)" || fail "« Lancer Tamberlune » did not start the program"
+# The shell starts it, with the user's rights, not the installer with its
+# own.
+started_by="$(parent_id tamberlune.exe)"
+[[ -n "$started_by" && "$started_by" != "$setup_id" ]] ||
+  fail "the installer (process $setup_id) started the program itself (its parent: « $started_by »)"
 wait_for_exit "$installer_pid" 20 || fail "the installer did not end"
-echo "« Lancer Tamberlune » started the installed program"
+echo "« Lancer Tamberlune » started the installed program, through the shell"
 
 # 2. Again, over the copy whose program runs.
 (cd "$work" && exec wine "$setup") &
