@@ -14,8 +14,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdio>
-
 int main(int argc, char* argv[])
 {
     // A run started only to read a file apart from the tool, where the
@@ -24,9 +22,10 @@ int main(int argc, char* argv[])
         return exitCode;
     QCoreApplication app(argc, argv);
     // The devices outlive the streams, which write into them as they end.
+    const std::unique_ptr<QIODevice> input = OpenStandardStream(StandardStream::Input);
     const std::unique_ptr<QIODevice> output = OpenStandardStream(StandardStream::Output);
     const std::unique_ptr<QIODevice> error = OpenStandardStream(StandardStream::Error);
-    QTextStream in(stdin);
+    QTextStream in(input.get());
     QTextStream out(output.get());
     QTextStream err(error.get());
     // A name that is not text would come out as another name: another file

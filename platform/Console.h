@@ -1,14 +1,17 @@
 #pragma once
-// The standard output and error of a command-line program, as devices to
-// write its text to in UTF-8. On Windows a console takes that text as
-// Unicode (wide console writes), whatever its code page; a pipe or a file
-// gets the UTF-8 bytes, as on every system.
+// The standard input, output and error of a command-line program, as
+// devices that read and write its text in UTF-8. On Windows a console gives
+// and takes that text as Unicode (wide console reads and writes), whatever
+// its code page; a pipe or a file gives and gets the UTF-8 bytes, as on
+// every system.
 
 #include <QIODevice>
 
 #include <memory>
 
-enum class StandardStream { Output, Error };
+enum class StandardStream { Input, Output, Error };
 
-// The stream, open for writing. Writes reach the system as they come.
+// The stream, open for reading (the input) or for writing (the others).
+// Writes reach the system as they come. Typed at a console, the input ends
+// with Ctrl+D on POSIX, and with Ctrl+Z then Entrée on Windows.
 std::unique_ptr<QIODevice> OpenStandardStream(StandardStream which);

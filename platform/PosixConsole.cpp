@@ -7,7 +7,10 @@
 std::unique_ptr<QIODevice> OpenStandardStream(StandardStream which)
 {
     auto file = std::make_unique<QFile>();
-    file->open(which == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO,
-               QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    if (which == StandardStream::Input)
+        file->open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    else
+        file->open(which == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO,
+                   QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
     return file;
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstring>
+
 #include <windows.h>
 
 namespace {
@@ -25,13 +27,17 @@ qsizetype WholeCharacters(const QByteArray& bytes)
     return length > following + 1 ? start - 1 : bytes.size();
 }
 
+// Whether a standard handle is a console's (rather than a pipe's or a
+// file's).
+bool IsConsole(HANDLE handle)
+{
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+}
+
 class StandardHandle : public QIODevice {
 public:
-    explicit StandardHandle(DWORD which) : handle_(::GetStdHandle(which))
-    {
-        DWORD mode = 0;
-        console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle_, &mode) != 0;
-    }
+    explicit StandardHandle(DWORD which) : handle_(::GetStdHandle(which)), console_(IsConsole(handle_)) {}
     bool isSequential() const override { return true; }
 
 protected:
@@ -83,14 +89,88 @@ private:
     }
 
     HANDLE handle_;
-    bool console_ = false;
+    bool console_;
     QByteArray pending_;
+};
+
+// The standard input. Typed at a console, the text is read as Unicode
+// (wide console reads), so that what the user types reaches the program as
+// typed whatever the console's code page, and it ends, as a console's input
+// does on Windows, with Ctrl+Z (then Entrée, which sends the line); from a
+// pipe or a file, the bytes come as they are.
+class StandardInput : public QIODevice {
+public:
+    StandardInput() : handle_(::GetStdHandle(STD_INPUT_HANDLE)), console_(IsConsole(handle_)) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 writeData(const char*, qint64) override { return -1; }
+    qint64 readData(char* data, qint64 size) override
+    {
+        // A program started without the stream reads nothing, as from an
+        // empty file.
+        if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE || size <= 0)
+            return 0;
+        if (!console_)
+            return ReadBytes(data, size);
+        while (ready_.isEmpty() && !ended_)
+            if (!ReadLine())
+                return -1;
+        const qsizetype count = ready_.size() < size ? ready_.size() : static_cast<qsizetype>(size);
+        std::memcpy(data, ready_.constData(), static_cast<size_t>(count));
+        ready_.remove(0, count);
+        return count;
+    }
+
+private:
+    qint64 ReadBytes(char* data, qint64 size)
+    {
+        DWORD read = 0;
+        const auto part = static_cast<DWORD>(size < (1 << 30) ? size : (1 << 30));
+        if (::ReadFile(handle_, data, part, &read, nullptr))
+            return read;
+        // The writing end of a pipe closed: the end of the input.
+        return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    }
+    // One read from the console (a line, as the console sends one), added
+    // to what is ready in UTF-8; false when the console cannot be read.
+    bool ReadLine()
+    {
+        wchar_t units[4096];
+        DWORD read = 0;
+        if (!::ReadConsoleW(handle_, units, 4096, &read, nullptr))
+            return false;
+        QString text = held_ + QString::fromWCharArray(units, static_cast<qsizetype>(read));
+        held_.clear();
+        if (const qsizetype end = text.indexOf(QChar(0x1A)); end >= 0 || read == 0) {
+            ended_ = true;
+            if (end >= 0)
+                text.truncate(end);
+        } else if (!text.isEmpty() && text.back().isHighSurrogate()) {
+            // A character in two units, the second of which comes next.
+            held_ = text.back();
+            text.chop(1);
+        }
+        ready_.append(text.toUtf8());
+        return true;
+    }
+
+    HANDLE handle_;
+    bool console_;
+    bool ended_ = false;
+    QString held_;
+    QByteArray ready_;
 };
 
 }  // namespace
 
 std::unique_ptr<QIODevice> OpenStandardStream(StandardStream which)
 {
+    if (which == StandardStream::Input) {
+        auto input = std::make_unique<StandardInput>();
+        input->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        return input;
+    }
     auto device =
         std::make_unique<StandardHandle>(which == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);

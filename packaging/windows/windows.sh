@@ -187,9 +187,9 @@ bash "$ROOT/tests/windows/resources_check.sh" "$BUILD/tamberlune.exe" "$BUILD/ta
 step "the program from its portable folder, end to end"
 bash "$ROOT/tests/windows/e2e_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" "$starter" "$BUILD"
 
-step "the word-list tool with accented words and paths, on a console and into a pipe"
+step "the word-list tool with accented words and paths, on a console and into a pipe, and words typed at a console"
 bash "$ROOT/tests/windows/mots_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" \
-  "$ROOT/tests/fixtures/access/access97_words.mdb"
+  "$ROOT/tests/fixtures/access/access97_words.mdb" "$BUILD/tests/console_keys.exe"
 
 step "the program and the tool on Access word lists"
 bash "$ROOT/tests/windows/access_wine.sh" "$PACKAGES_OUT/tamberlune-$VERSION-portable.zip" \

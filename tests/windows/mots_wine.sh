@@ -8,11 +8,14 @@
 #  - ajouter reads « mots à ajouter.txt » and adds its accented words;
 #  - output into a pipe is UTF-8, and output to a console (a terminal, through
 #    Wine's console) shows the accents, not the bytes of another code page;
-#  - convertir reads the Access file « ancienne liste été.mdb » into the list.
-#   mots_wine.sh <portable .zip> <Access file>
+#  - convertir reads the Access file « ancienne liste été.mdb » into the list;
+#  - words typed at a console for « ajouter - » are added as typed (wide
+#    console reads), not refused as bytes of the console's code page.
+#   mots_wine.sh <portable .zip> <Access file> <console_keys.exe>
 set -euo pipefail
 zip=$1
 access=$2
+console_keys="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../xvfb_display.sh"
 
@@ -71,4 +74,14 @@ echo "$said"
 [[ -f "$db.sauvegarde-3" ]] || fail "convertir kept no old list"
 [[ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tblMots WHERE Mot = 'Œillet';")" == 0 ]] || fail "convertir left the former list"
 echo "convertir took the words of « ancienne liste été.mdb »"
+
+# Words typed at the console, then Ctrl+Z and Entrée, which end them.
+keys="$(printf '1\tÉtoile de mer\r2\tÂpre\r\x1a\r')"
+command="\"$(winepath -w "$folder/tamberlune-mots.exe")\" ajouter -"
+(cd "$home" && script -qec "wine '$console_keys' '$keys' '$command'" "$work/console-input.txt" </dev/null >/dev/null 2>&1) ||
+  fail "ajouter - at a console failed: $(tr -d '\r' <"$work/console-input.txt" | tail -n4)"
+for word in "1|Étoile de mer" "2|Âpre"; do
+  grep -qx "$word" <<<"$(words)" || fail "the words typed at a console lack $word: $(tr -d '\r' <"$work/console-input.txt" | tail -n4)"
+done
+echo "ajouter - took the words typed at a console, Étoile de mer and Âpre"
 echo "PASS"
