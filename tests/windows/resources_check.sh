@@ -45,6 +45,10 @@ check() {
 
   # The manifest, one setting a line once its blanks are gone.
   wrestool -x --raw -t 24 -n 1 "$program" | tr -d '\r' | sed 's/^ *//' >"$work/manifest.xml"
+  # Windows refuses to start a program whose manifest is not well-formed XML
+  # (Wine starts it all the same).
+  python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$work/manifest.xml" ||
+    fail "$program: the manifest is not well-formed XML"
   local setting
   for setting in \
     '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' \
