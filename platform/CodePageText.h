@@ -1,7 +1,8 @@
 #pragma once
 // Text of an Access 97 (Jet 3) file, stored in the Windows code page the
-// file names in its header, turned into Unicode by the system's own tables
-// (iconv on Linux, the code pages of Windows there).
+// file names in its header, turned into Unicode: those of one byte per
+// character by the program's own tables (SingleByteCodePages.h), the others
+// by the system's (iconv on Linux, the code pages of Windows there).
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "CodePageText.h"
 
+#include "SingleByteCodePages.h"
+
 #include <cerrno>
 
 #include <iconv.h>
@@ -10,20 +12,17 @@ const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
 
 iconv_t Open(int codePage) { return iconv_open("UTF-16LE", ("CP" + QByteArray::number(codePage)).constData()); }
 
-QChar Undefined(unsigned char byte)
-{
-    return byte >= 0x80 && byte <= 0x9F ? QChar(char16_t(byte)) : QChar(char16_t(0xF700 + byte));
-}
-
 }  // namespace
 
 CodePageText::CodePageText(int codePage) : convert_(kNone)
 {
+    // The code pages of one byte per character go by the program's own
+    // tables; iconv serves the others (932, 936, 949, 950).
     iconv_t convert = kNone;
-    if (codePage > 0 && (convert = Open(codePage)) != kNone)
+    if (codePage > 0 && SingleByteCodePage(codePage))
         codePage_ = codePage;
-    else
-        convert = Open(1252);
+    else if (codePage > 0 && (convert = Open(codePage)) != kNone)
+        codePage_ = codePage;
     convert_ = convert;
 }
 
@@ -37,7 +36,7 @@ QString CodePageText::Decode(const QByteArray& bytes) const
 {
     const auto convert = static_cast<iconv_t>(convert_);
     if (convert == kNone)
-        return QString::fromLatin1(bytes);
+        return DecodeSingleByte(codePage_, bytes);
     QString text;
     text.reserve(bytes.size());
     iconv(convert, nullptr, nullptr, nullptr, nullptr);
@@ -59,7 +58,7 @@ QString CodePageText::Decode(const QByteArray& bytes) const
             continue;
         if ((error == EILSEQ || error == EINVAL) && inLeft > 0) {
             // A byte with no character, or the first of a pair cut short.
-            text.append(Undefined(static_cast<unsigned char>(*in)));
+            text.append(UndefinedCodePageByte(static_cast<unsigned char>(*in)));
             ++in;
             --inLeft;
             iconv(convert, nullptr, nullptr, nullptr, nullptr);

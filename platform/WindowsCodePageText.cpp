@@ -1,13 +1,10 @@
 #include "CodePageText.h"
 
+#include "SingleByteCodePages.h"
+
 #include <windows.h>
 
 namespace {
-
-QChar Undefined(unsigned char byte)
-{
-    return byte >= 0x80 && byte <= 0x9F ? QChar(char16_t(byte)) : QChar(char16_t(0xF700 + byte));
-}
 
 // The character of the `length` bytes at `bytes`, when the code page has
 // exactly one for them.
@@ -25,7 +22,11 @@ bool OneCharacter(UINT codePage, const char* bytes, int length, QChar& character
 
 CodePageText::CodePageText(int codePage) : convert_(nullptr)
 {
-    if (codePage > 0 && IsValidCodePage(static_cast<UINT>(codePage)))
+    // The code pages of one byte per character go by the program's own
+    // tables (Windows would give a byte they leave undefined a character
+    // of its private use area); Windows serves the others (932, 936, 949,
+    // 950).
+    if (codePage > 0 && (SingleByteCodePage(codePage) || IsValidCodePage(static_cast<UINT>(codePage))))
         codePage_ = codePage;
 }
 
@@ -33,6 +34,8 @@ CodePageText::~CodePageText() = default;
 
 QString CodePageText::Decode(const QByteArray& bytes) const
 {
+    if (SingleByteCodePage(codePage_))
+        return DecodeSingleByte(codePage_, bytes);
     const auto codePage = static_cast<UINT>(codePage_);
     QString text;
     text.reserve(bytes.size());
@@ -52,7 +55,7 @@ QString CodePageText::Decode(const QByteArray& bytes) const
             text.append(character);
             ++i;
         } else {
-            text.append(Undefined(value));
+            text.append(UndefinedCodePageByte(value));
             ++i;
         }
     }

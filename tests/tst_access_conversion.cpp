@@ -340,6 +340,16 @@ private slots:
         QTest::newRow("1250: 0x81 undefined, 0x9D defined")
             << 1250 << QByteArray("\x81\x9D") << QStringLiteral("\u0081ť");
         QTest::newRow("1253: 0xAA undefined") << 1253 << QByteArray("\xAA\xE1") << QStringLiteral("\uF7AAα");
+        // Bytes Windows would give characters of its private use area, and
+        // an accent a converter could compose with the letter before it:
+        // one character a byte, by the program's own table, on every
+        // system.
+        QTest::newRow("1257: 0xA1 undefined") << 1257 << QByteArray("\xA1") << QStringLiteral("\uF7A1");
+        QTest::newRow("1255: 0xCA, 0xFF undefined")
+            << 1255 << QByteArray("\xCA\xE0\xFF") << QStringLiteral("\uF7CA\u05D0\uF7FF");
+        QTest::newRow("874: 0xDB undefined") << 874 << QByteArray("\xA1\xDB") << QStringLiteral("\u0E01\uF7DB");
+        QTest::newRow("1258: a letter and its accent stay two")
+            << 1258 << QByteArray("a\xEC") << QStringLiteral("a\u0301");
         QTest::newRow("932: a pair cut short") << 932 << QByteArray("\x82\xA0\xE0") << QStringLiteral("\u3042\uF7E0");
         QTest::newRow("no code page: 1252") << 0 << QByteArray("\x9C") << QStringLiteral("œ");
         QTest::newRow("unknown code page: 1252") << 99999 << QByteArray("\x9C") << QStringLiteral("œ");
