@@ -1,7 +1,8 @@
 // The main window in a real X server, with keys and clicks that come
 // through the window system's own queue (sent by xdotool), with or without
 // a window manager that draws frames: the keys typed during a long batch,
-// Annuler and Esc, and the windows centred with their frames.
+// Annuler and Esc, the progress window as the screen shows it, and the
+// windows centred with their frames.
 
 #include "BD_Access97_Lib.h"
 #include "KeptKeys.h"
@@ -15,14 +16,20 @@
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +84,44 @@ class RealDisplayTest : public QObject {
         QTest::qWait(300);
         batch.Stop();
         return resets;
+    }
+
+    // What the screen itself shows of `widget`: the X server's picture of
+    // the whole screen, cut to where the widget is, as a user sees it (not
+    // the widget painting itself again).
+    static QImage OnScreen(const QWidget* widget)
+    {
+        const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Whether the screen shows the progress window's label as the label
+    // paints itself, and its bar drawn (more than one colour: its frame and
+    // its count), rather than a window left black or empty.
+    static bool ProgressWindowOnScreen(QString* seen)
+    {
+        QProgressDialog* window = ShownProgressWindow();
+        if (!window)
+            return false;
+        auto* label = window->findChild<QLabel*>();
+        const auto* bar = window->findChild<QProgressBar*>();
+        if (!label || !bar)
+            return false;
+        const QImage labelSeen = OnScreen(label);
+        const QImage barSeen = OnScreen(bar);
+        QSet<QRgb> barColours;
+        for (int y = 0; y < barSeen.height(); ++y)
+            for (int x = 0; x < barSeen.width(); ++x)
+                barColours.insert(barSeen.pixel(x, y));
+        const QImage labelPainted = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        *seen = QStringLiteral("label %1 its own painting, centre of the window %2, %3 colours in the bar")
+                    .arg(labelSeen == labelPainted ? QStringLiteral("as") : QStringLiteral("unlike"))
+                    .arg(QColor(OnScreen(window).pixel(window->width() / 2, window->height() / 2)).name())
+                    .arg(barColours.size());
+        return labelSeen == labelPainted && barColours.size() > 2;
     }
 
     static bool Centred(const QWidget* window, const QPoint& centre)
@@ -208,6 +253,42 @@ private slots:
         QTEST(Count()->text(), "count");
         QCOMPARE(managementSeen, !status.isEmpty());
         QCOMPARE(statusSeen, status);
+        QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), 40);
+    }
+
+    // The progress window is painted on the screen while the batch runs,
+    // whether it shows between sentences or from the middle of a statement
+    // (where the program looks at its events only through the statement's
+    // own passes): its label as the label paints itself, its bar drawn.
+    void progressWindowOnTheScreen_data()
+    {
+        QTest::addColumn<SlowBatch::From>("from");
+        QTest::newRow("looked at between sentences") << SlowBatch::From::Events;
+        QTest::newRow("looked at from a statement") << SlowBatch::From::Statement;
+    }
+
+    void progressWindowOnTheScreen()
+    {
+        QFETCH(SlowBatch::From, from);
+        QString seen = QStringLiteral("the progress window never showed");
+        bool painted = false;
+        // Each statement is slow until the screen has shown the window (the
+        // batch would last some eight seconds so), then the batch ends at
+        // full speed.
+        SlowBatch batch(
+            [&](const QString&) {
+                if (!painted)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            },
+            [&] {
+                painted = ProgressWindowOnScreen(&seen);
+                return painted;
+            },
+            from, std::chrono::milliseconds(20));
+        Count()->setFocus();
+        Generate()->click();
+        batch.Stop();
+        QVERIFY2(painted, qPrintable(seen));
         QCOMPARE(Sentences()->toPlainText().split(QLatin1Char('\n')).size(), 40);
     }
 
