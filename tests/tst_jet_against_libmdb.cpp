@@ -295,7 +295,9 @@ private slots:
             const bool known = KnownDifferences().contains(name);
             if (!difference.isEmpty() && !known)
                 differences << name + QStringLiteral(": ") + difference;
-            if (difference.isEmpty() && known)
+            // A reference held up past its time limit on a loaded machine
+            // gave no answer to agree or differ with.
+            if (difference.isEmpty() && known && reference.outcome != QLatin1String("Hang"))
                 differences << name + QStringLiteral(": listed as a difference, but the readers agree");
         }
         qInfo("%lld files: %d whose word table both read alike, %d that libmdb could not read (%d of them read "
