@@ -1,5 +1,6 @@
 #include "BusyCursor.h"
 
+#include "SessionEnd.h"
 #include "StatementActivity.h"
 
 #include <QApplication>
@@ -22,6 +23,12 @@ void Heard(StatementActivity::Event event)
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         shown = true;
     }
+    // The program is asked to end: the statement under way stops, and its
+    // handler unwinds, before anything else the system brings is handled
+    // (the end itself among them, which closes the windows once the
+    // handler has ended; inside the statement it could not).
+    if (Platform::SessionEndAsked())
+        return;
     if (event == StatementActivity::Event::Running && duringStatements) {
         duringStatements();
         return;

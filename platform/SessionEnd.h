@@ -17,7 +17,8 @@ namespace Platform {
 // afterwards need not be shown. Safe to call from a signal handler.
 bool SessionEndAsked() noexcept;
 void AskSessionEnd() noexcept;
-// For the tests, which ask it again and again.
+// For the tests, which ask it again and again, and for a session end that
+// was asked and then given up (Windows asks every program first).
 void ClearSessionEndAsked() noexcept;
 
 class SessionEndWatch {

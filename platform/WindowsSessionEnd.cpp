@@ -58,15 +58,26 @@ public:
             return false;
         const MSG* msg = static_cast<const MSG*>(message);
         if (msg->message == WM_QUERYENDSESSION) {
+            // Asked already now: a statement under way (this message may
+            // come in the middle of one, through its passes of events)
+            // stops, and its handler unwinds, before the end itself comes.
+            // Were the end to come inside the statement, the program could
+            // not close before the system ends it.
+            if (!handled_)
+                AskSessionEnd();
             if (result)
                 *result = TRUE;
             return true;
         }
-        if (msg->message == WM_ENDSESSION && msg->wParam) {
-            if (!handled_) {
+        if (msg->message == WM_ENDSESSION) {
+            if (!handled_ && msg->wParam) {
                 handled_ = true;
                 AskSessionEnd();
                 CloseAndWait();
+            } else if (!handled_) {
+                // Another program refused: the session goes on, and so does
+                // this one.
+                ClearSessionEndAsked();
             }
             if (result)
                 *result = 0;

@@ -4,6 +4,7 @@
 #include "AccessibleName.h"
 #include "BD_Access97_Lib.h"
 #include "EngineErrors.h"
+#include "HandlerGuard.h"
 #include "KeptKeys.h"
 #include "MainWindowControls.h"
 #include "ScriptedPrompter.h"
@@ -671,12 +672,24 @@ private slots:
         const std::vector<StoredRow> before = db_->Rows();
         const auto takeBack = qScopeGuard([] { Platform::ClearSessionEndAsked(); });
         int statements = 0;
+        // What the system brings once the end is asked (on Windows, the
+        // end itself, which closes the windows) is handled only once the
+        // statement has stopped and its handler has unwound.
+        bool heard = false;
+        bool heardInTheHandler = false;
         BD_Access97_Lib::SetStatementObserver([&](const QString&) {
-            if (++statements == askedAt)
-                Platform::AskSessionEnd();
+            if (++statements != askedAt)
+                return;
+            Platform::AskSessionEnd();
+            QTimer::singleShot(0, this, [&] {
+                heard = true;
+                heardInTheHandler = HandlerRunning();
+            });
         });
         Generate()->click();
         BD_Access97_Lib::SetStatementObserver({});
+        QTRY_VERIFY(heard);
+        QVERIFY(!heardInTheHandler);
         QTEST(statements, "statementsRun");
         QCOMPARE(Sentences()->toPlainText(), QStringLiteral("texte d'avant"));
         QVERIFY(prompter_->Boxes().isEmpty());
