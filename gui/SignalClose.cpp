@@ -17,6 +17,7 @@ constexpr int kHandlerPollMilliseconds = 20;
 SignalClose::SignalClose(QObject* parent)
     : QObject(parent), watch_(std::make_unique<Platform::SessionEndWatch>([this] { OnSignal(); }))
 {
+    watch_->SetBusy(HandlerRunning);
 }
 
 SignalClose::~SignalClose() = default;

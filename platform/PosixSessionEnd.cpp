@@ -93,4 +93,8 @@ SessionEndWatch::~SessionEndWatch()
 
 bool SessionEndWatch::Watching() const { return state_->notifier != nullptr; }
 
+// A signal always reaches the event loop through its byte, never the
+// middle of the program's work.
+void SessionEndWatch::SetBusy(std::function<bool()>) {}
+
 }  // namespace Platform

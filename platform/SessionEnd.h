@@ -35,6 +35,14 @@ public:
     // Whether the system's requests are watched at all.
     bool Watching() const;
 
+    // Tells whether the program is in the middle of work that has to end
+    // before its windows can close (a long statement, which lets the
+    // system's messages through). Windows may bring the end of the session
+    // in the middle of such work: the program then hands the end to its
+    // event loop, as a signal's, rather than wait for a closing that
+    // cannot come until the work has unwound.
+    void SetBusy(std::function<bool()> busy);
+
 private:
     struct State;
     std::unique_ptr<State> state_;

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 #include <windows.h>
 
 namespace Platform {
@@ -21,6 +23,7 @@ constexpr int kCloseWithinMs = 4000;
 struct Target {
     QPointer<QObject> receiver;
     std::function<void()>* onEnd = nullptr;
+    std::function<bool()>* busy = nullptr;
     HANDLE closed = nullptr;  // set once the program's event loop has ended
 };
 Target target;
@@ -44,6 +47,18 @@ void CloseAndWait()
     QTimer::singleShot(kCloseWithinMs, &closing, &QEventLoop::quit);
     (*target.onEnd)();
     closing.exec();
+}
+
+// The program's closing, run from the event loop once the work under way
+// has unwound, as a signal's.
+void CloseFromTheEventLoop()
+{
+    QObject* receiver = target.receiver.data();
+    if (!receiver || !target.onEnd)
+        return;
+    std::function<void()>* onEnd = target.onEnd;
+    QMetaObject::invokeMethod(
+        receiver, [onEnd] { (*onEnd)(); }, Qt::QueuedConnection);
 }
 
 // The messages of the end of the session, as the windows of the program
@@ -73,7 +88,12 @@ public:
             if (!handled_ && msg->wParam) {
                 handled_ = true;
                 AskSessionEnd();
-                CloseAndWait();
+                // In the middle of a statement, the windows cannot close
+                // until it has stopped, which it does once this returns.
+                if (target.busy && *target.busy && (*target.busy)())
+                    CloseFromTheEventLoop();
+                else
+                    CloseAndWait();
             } else if (!handled_) {
                 // Another program refused: the session goes on, and so does
                 // this one.
@@ -95,13 +115,10 @@ private:
 // of the system's own: handed to the event loop, as a signal's byte is.
 BOOL WINAPI OnConsoleEvent(DWORD event)
 {
-    QObject* receiver = target.receiver.data();
-    if (!receiver || !target.onEnd)
+    if (!target.receiver || !target.onEnd)
         return FALSE;
     AskSessionEnd();
-    std::function<void()>* onEnd = target.onEnd;
-    QMetaObject::invokeMethod(
-        receiver, [onEnd] { (*onEnd)(); }, Qt::QueuedConnection);
+    CloseFromTheEventLoop();
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
         return TRUE;  // the program goes on to its own end
     // The system ends the process when this returns: wait for the program.
@@ -114,6 +131,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event)
 
 struct SessionEndWatch::State {
     std::function<void()> onEnd;
+    std::function<bool()> busy;
     std::unique_ptr<QObject> receiver;
     std::unique_ptr<EndSessionFilter> filter;
     HANDLE closed = nullptr;
@@ -156,5 +174,12 @@ SessionEndWatch::~SessionEndWatch()
 }
 
 bool SessionEndWatch::Watching() const { return state_->filter != nullptr; }
+
+void SessionEndWatch::SetBusy(std::function<bool()> busy)
+{
+    state_->busy = std::move(busy);
+    if (state_->filter)
+        target.busy = &state_->busy;
+}
 
 }  // namespace Platform
