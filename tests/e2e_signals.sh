@@ -8,8 +8,9 @@
 # list, which the signal must answer No; and during a long batch, in the
 # middle of its first statement (0.05 s after Enter), 0.4 s after Enter,
 # and once its progress window is up: the batch is given up as Annuler
-# gives it up. A signal while the start failure box is up ends the program
-# as that box does.
+# gives it up; and with the box of a batch refused open, keys typed during
+# that batch kept. A signal while the start failure box is up ends the
+# program as that box does.
 #
 # The second is the point of the test, so it is timed, from the signal to
 # the end of the process. Measured on a 15-core machine under a load of 6:
@@ -142,6 +143,34 @@ for signal in TERM HUP INT; do
     echo "SIG$signal with $state open: closed cleanly after $ended_ms ms"
   done
 done
+
+# A signal while the box of a refused batch is open, with keys typed during
+# that batch kept (a backup copied over the file during the batch brings
+# that box): the program ends cleanly, its kept keys and their waits going
+# with it (once, it crashed at exit there), and the file is the backup.
+# Three times as many words, so that the batch surely outlasts the keys and
+# the copy: some three seconds where the window shows after half a second.
+cp "$words" "$work/more_words.txt"
+awk 'BEGIN { for (t = 1; t <= 3; t++) for (i = 1; i <= 300000; i++) printf "%d\tmot%d_%d\n", t, t, i }' \
+  >> "$work/more_words.txt"
+rm -f "$home/BD.mdb"
+"$make_db" "$work/more_words.txt" "$home/BD.mdb" >/dev/null
+mix_flags
+cp "$home/BD.mdb" "$work/backup.mdb"
+before="$(flags)"
+start
+bring_up batch_late
+xdotool type --delay 20 abc
+cp "$work/backup.mdb" "$home/BD.mdb"
+wait_for_window "Erreur" 20 >/dev/null || fail_showing "no box for a batch refused after a backup came back"
+signal_and_time TERM
+(( ended_ms <= limit_ms )) || fail "SIGTERM with the refused batch's box open: ended after $ended_ms ms"
+[[ $status -eq 0 ]] || fail "SIGTERM with the refused batch's box open: exit status $status"
+[[ "$(flags)" == "$before" ]] || fail "SIGTERM with the refused batch's box open: the availability flags changed"
+leftovers="$(ls "$home" | grep -v -x -e tamberlune -e BD.mdb || true)"
+[[ -z "$leftovers" ]] || fail "SIGTERM with the refused batch's box open: left beside the file: $leftovers"
+[[ "$(sqlite3 "$home/BD.mdb" "pragma integrity_check")" == ok ]] || fail "SIGTERM with the refused batch's box open: file damaged"
+echo "SIGTERM with the refused batch's box open and keys kept: closed cleanly after $ended_ms ms"
 
 # A signal while the start failure box is up: the box goes, and the program
 # ends as it does after that box, without its main window.
