@@ -142,15 +142,14 @@ PasswordAnswer QtPrompter::AskPassword(const QString& prompt, const QString& tit
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAccessibleName(FrenchText::WithoutJoiners(text));
+        // Wide enough for the text to wrap in a few lines.
+        label->setMinimumWidth(box.fontMetrics().averageCharWidth() * 60);
     }
     if (auto* field = box.findChild<QLineEdit*>()) {
         field->setObjectName(QStringLiteral("txtMotDePasse"));
         field->setAccessibleName(QStringLiteral("Mot de passe"));
     }
-    // Of a fixed size, as a message box is, wide enough for its text to
-    // wrap in a few lines.
-    if (auto* label = box.findChild<QLabel*>())
-        label->setMinimumWidth(box.fontMetrics().averageCharWidth() * 60);
+    // Of a fixed size, as a message box is.
     if (box.layout())
         box.layout()->setSizeConstraint(QLayout::SetFixedSize);
     const bool given = box.exec() == QDialog::Accepted;
