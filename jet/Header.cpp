@@ -1,5 +1,6 @@
 #include "Header.h"
 
+#include "Bytes.h"
 #include "Rc4.h"
 
 #include <array>
@@ -17,12 +18,6 @@ constexpr std::size_t kCodePageAt = 0x3C;
 constexpr std::size_t kKeyAt = 0x3E;
 constexpr std::size_t kPasswordAt = 0x42;
 constexpr std::size_t kCreatedAt = 0x72;
-
-std::uint16_t U16(const unsigned char* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
-std::uint32_t U32(const unsigned char* at)
-{
-    return static_cast<std::uint32_t>(U16(at)) | (static_cast<std::uint32_t>(U16(at + 2)) << 16);
-}
 
 }  // namespace
 
@@ -51,8 +46,9 @@ Header ParseHeader(const unsigned char* head, std::size_t size)
     static constexpr unsigned char kMaskKey[] = {0xC7, 0xDA, 0x39, 0x6B};
     Rc4(kMaskKey, sizeof kMaskKey, page.data() + kMaskedAt, jet3 ? 126 : 128);
 
-    header.codePage = U16(page.data() + kCodePageAt);
-    header.key = U32(page.data() + kKeyAt);
+    const Bytes unmasked(page.data(), page.size());
+    header.codePage = unmasked.U16(kCodePageAt);
+    header.key = unmasked.U32(kKeyAt);
 
     // Jet 4 masks each group of four bytes of the password again with the
     // whole days of the creation date (a double), as a 32-bit number.
