@@ -115,9 +115,11 @@ bool Available(const Jet::Value& value)
         return value.integer != 0;
     case Jet::ValueKind::Real:
         return value.real != 0;
-    case Jet::ValueKind::Decimal:
+    case Jet::ValueKind::Decimal: {
         // Exact digits: any digit but 0 makes it other than zero.
-        return value.text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+        static const QRegularExpression kNonZero(QStringLiteral("[1-9]"));
+        return value.text.contains(kNonZero);
+    }
     case Jet::ValueKind::Text:
         return Truth(value.text);
     case Jet::ValueKind::Null:
