@@ -10,6 +10,7 @@
 #include "CodePageText.h"
 #include "ConversionTexts.h"
 #include "FileSteps.h"
+#include "SmallDisk.h"
 #include "WordSelection.h"
 #include "WorkApartMain.h"
 
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -1091,17 +1091,10 @@ private slots:
         if (geteuid() != 0)
             QSKIP("mounting a small file system needs the superuser");
 #endif
-        const QTemporaryDir mountPoint;
-        const QString place = mountPoint.path();
-        if (QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=") + size, QStringLiteral("tmpfs"), place})
-            != 0)
+        const SmallDisk disk(size);
+        if (!disk.Mounted())
             QSKIP("no tmpfs could be mounted here");
-        struct Unmount {
-            QString place;
-            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {place}); }
-        } unmount{place};
+        const QString place = disk.Place();
 
         const QString db = QDir(place).filePath(QStringLiteral("BD.mdb"));
         QVERIFY(QFile::copy(AccessFixturePath(QStringLiteral("access2000_3000_words.mdb")), db));

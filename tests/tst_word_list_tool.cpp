@@ -3,6 +3,7 @@
 
 #include "AccessFixture.h"
 #include "ForeignJournal.h"
+#include "SmallDisk.h"
 #include "TempDatabase.h"
 #include "WordCharacters.h"
 #include "WordFileLock.h"
@@ -740,17 +741,10 @@ private slots:
     {
         if (!Root())
             QSKIP("mounting a small file system needs the superuser");
-        const QTemporaryDir mountPoint;
-        const QString place = mountPoint.path();
-        if (QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=1m"), QStringLiteral("tmpfs"), place})
-            != 0)
+        const SmallDisk disk(QStringLiteral("1m"));
+        if (!disk.Mounted())
             QSKIP("no tmpfs could be mounted here");
-        struct Unmount {
-            QString place;
-            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {place}); }
-        } unmount{place};
+        const QString place = disk.Place();
         WordFileLocation location;
         location.path = location.shown = place + QStringLiteral("/BD.mdb");
         QString error;

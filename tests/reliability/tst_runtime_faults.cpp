@@ -10,6 +10,7 @@
 #include "OtherProgram.h"
 #include "ScriptedPrompter.h"
 #include "SentenceGenerator.h"
+#include "SmallDisk.h"
 #include "TempDatabase.h"
 #include "WordCounts.h"
 #include "WordEntry.h"
@@ -156,47 +157,6 @@ bool FolderRefusesFiles(const QString& folder)
     ::unlink(probe.constData());
     return false;
 }
-
-// A small file system of its own, mounted while it lives (the superuser
-// only), to fill up.
-class SmallDisk {
-public:
-    SmallDisk()
-    {
-        if (geteuid() != 0 || !dir_.isValid())
-            return;
-        mounted_ = QProcess::execute(QStringLiteral("mount"),
-                                     {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                      QStringLiteral("size=512k"), QStringLiteral("tmpfs"), dir_.path()})
-            == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            QProcess::execute(QStringLiteral("umount"), {dir_.path()});
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool Mounted() const { return mounted_; }
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-    // Fills what is left with one file.
-    void Fill()
-    {
-        QFile filler(Path(QStringLiteral("remplissage")));
-        if (!filler.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
-    void Free() { QFile::remove(Path(QStringLiteral("remplissage"))); }
-
-private:
-    QTemporaryDir dir_;
-    bool mounted_ = false;
-};
 
 enum class Ending { Closed, KilledInABatch, KilledAfterAnAddition };
 
