@@ -987,10 +987,10 @@ private slots:
 
     void libraryStaysSilent()
     {
-        QFETCH(int, damage);
 #ifdef _WIN32
         QSKIP("the outputs are caught here through POSIX descriptors");
 #else
+        QFETCH(int, damage);
         const AccessFolder folder;
         const QString db = folder.Place(QStringLiteral("access2000_words.mdb"));
         Damage(db, damage);
