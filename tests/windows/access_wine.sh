@@ -79,11 +79,7 @@ converted() {
   generate "$main" 1
   sentence="$(tr -d '\r\n' <<<"$sentences")"
   [[ -n "$shots" ]] && screenshot "$shots/frmMain-$fixture.png" "$main"
-  keys_to "$main" alt+f
-  sleep 0.5
-  xdotool key --clearmodifiers Return
-  wait_for_exit "$app_pid" 20 || fail "$case: Fichiers > Fermer did not end the program"
-  reap
+  fermer_ends "$main" "$app_pid" "$case: Fichiers > Fermer did not end the program"
   [[ $status -eq 0 ]] || fail "$case: the program ended with status $status"
   while IFS= read -r used; do
     [[ "$sentence" == *"$used"* ]] || fail "$case: the drawn word \"$used\" is not in the sentence \"$sentence\""

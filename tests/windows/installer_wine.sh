@@ -47,11 +47,7 @@ users_file="$drive/users/$(whoami)/AppData/Local/Tamberlune/BD.mdb"
 app_pid=$!
 main="$(wait_for_window "Tamberlune generator" 60)" || fail "the installed program did not start"
 [[ -f "$users_file" ]] || fail "the installed program made no word file in %LOCALAPPDATA%\Tamberlune"
-keys_to "$main" alt+f
-sleep 0.5
-xdotool key --clearmodifiers Return
-wait_for_exit "$app_pid" 20 || fail "Fichiers > Fermer did not end the installed program"
-reap
+fermer_ends "$main" "$app_pid" "Fichiers > Fermer did not end the installed program"
 cmp "$starter" "$users_file" || fail "the word file made from the starter list differs from it"
 [[ ! -e "$installed/bin/BD.mdb" ]] || fail "the installed program made a word file beside itself"
 echo "the installed program made %LOCALAPPDATA%\Tamberlune\BD.mdb from the starter list, byte for byte"
@@ -87,11 +83,7 @@ status=$?
 set -e
 [[ $status -eq 2 ]] || fail "installing over the running program ended with status $status, not 2"
 [[ "$(cd "$installed" && find . -type f | sort)" == "$installed_files" ]] || fail "the refused installation changed the files"
-keys_to "$main" alt+f
-sleep 0.5
-xdotool key --clearmodifiers Return
-wait_for_exit "$app_pid" 20 || fail "Fichiers > Fermer did not end the installed program"
-reap
+fermer_ends "$main" "$app_pid" "Fichiers > Fermer did not end the installed program"
 app_pid=""
 echo "installing over the running program was refused, and changed nothing"
 # A starter list changed since shows the copy's files replaced.

@@ -30,11 +30,7 @@ head -c 3000000 /dev/zero >"$db-journal"
 (cd "$work" && exec wine "$folder/tamberlune.exe") &
 app_pid=$!
 main="$(wait_for_window "Tamberlune generator" 60)" || fail "the main window did not appear"
-keys_to "$main" alt+f
-sleep 0.5
-xdotool key --clearmodifiers Return
-wait_for_exit "$app_pid" 20 || fail "Fichiers > Fermer did not end the program"
-reap
+fermer_ends "$main" "$app_pid" "Fichiers > Fermer did not end the program"
 app_pid=""
 [[ ! -e "$db-journal" ]] || fail "the stale journal is still there after a start"
 diff "$work/before.txt" <(rows "$db") >/dev/null || fail "the words changed"

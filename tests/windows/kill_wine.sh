@@ -9,6 +9,7 @@ set -euo pipefail
 zip=$1
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../xvfb_display.sh"
+source "$here/wine_steps.sh"
 
 begin_work
 unzip -q "$zip" -d "$work"
@@ -47,11 +48,7 @@ echo "the word file is whole, every word and flag as before"
 (cd "$work" && exec wine "$folder/tamberlune.exe") &
 app_pid=$!
 main="$(wait_for_window "Tamberlune generator" 60)" || fail "the program did not start again"
-keys_to "$main" alt+f
-sleep 0.5
-xdotool key --clearmodifiers Return
-wait_for_exit "$app_pid" 20 || fail "Fichiers > Fermer did not end the program"
-reap
+fermer_ends "$main" "$app_pid" "Fichiers > Fermer did not end the program"
 [[ "$(sqlite3 "$db" 'PRAGMA integrity_check;')" == ok ]] || fail "the word file is damaged after the program ran again"
 echo "the program started again, the file still whole"
 echo "PASS"

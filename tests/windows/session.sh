@@ -46,11 +46,7 @@ session() {
   [[ -z "$(visible "Gestion des mots de la base de données")" ]] || fail "Fermer did not close the management window"
 
   # Fichiers > Fermer ends the program.
-  keys_to "$main" alt+f
-  sleep 0.5
-  xdotool key --clearmodifiers Return
-  wait_for_exit "$app_pid" 20 || fail "Fichiers > Fermer did not end the program"
-  reap
+  fermer_ends "$main" "$app_pid" "Fichiers > Fermer did not end the program"
   app_pid=""
   echo "Fichiers > Fermer ended the program"
 

@@ -45,6 +45,17 @@ generate() {
   done
 }
 
+# fermer_ends MAIN PID MESSAGE: Fichiers > Fermer in the main window MAIN;
+# the program PID must end within twenty seconds, else the check fails
+# with MESSAGE. Its status in $status (reap).
+fermer_ends() {
+  keys_to "$1" alt+f
+  sleep 0.5
+  xdotool key --clearmodifiers Return
+  wait_for_exit "$2" 20 || fail "$3"
+  reap
+}
+
 # convert_with_tool FOLDER ACCESS: tamberlune-mots.exe of the portable
 # FOLDER converts the Access file ACCESS (a Unix path), with no console to
 # ask from; what it said in $said, its status in $status.
