@@ -67,6 +67,19 @@ signal_and_time() {  # signal
 limit_ms=1000
 
 # Fails, naming the windows on the display.
+# ended_cleanly WHAT [MORE]: after signal_and_time, the program ended in
+# time with status 0, the flags as in $before, nothing left beside the
+# file and the file whole; WHAT begins each failure's message, MORE ends
+# the one on time.
+ended_cleanly() {
+  (( ended_ms <= limit_ms )) || fail "$1: ended after $ended_ms ms${2:-}"
+  [[ $status -eq 0 ]] || fail "$1: exit status $status"
+  [[ "$(flags)" == "$before" ]] || fail "$1: the availability flags changed"
+  leftovers="$(ls "$home" | grep -v -x -e tamberlune -e BD.mdb || true)"
+  [[ -z "$leftovers" ]] || fail "$1: left beside the file: $leftovers"
+  [[ "$(sqlite3 "$home/BD.mdb" "pragma integrity_check")" == ok ]] || fail "$1: file damaged"
+}
+
 fail_showing() {
   echo "windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ',' || true)" >&2
   fail "$1"
@@ -132,12 +145,7 @@ for signal in TERM HUP INT; do
     # A count it cannot read has made every word available, as it must.
     [[ $state == count_box ]] && before="$(flags)"
     signal_and_time "$signal"
-    (( ended_ms <= limit_ms )) || fail "SIG$signal with $state open: ended after $ended_ms ms, not within $limit_ms"
-    [[ $status -eq 0 ]] || fail "SIG$signal with $state open: exit status $status"
-    [[ "$(flags)" == "$before" ]] || fail "SIG$signal with $state open: the availability flags changed"
-    leftovers="$(ls "$home" | grep -v -x -e tamberlune -e BD.mdb || true)"
-    [[ -z "$leftovers" ]] || fail "SIG$signal with $state open: left beside the file: $leftovers"
-    [[ "$(sqlite3 "$home/BD.mdb" "pragma integrity_check")" == ok ]] || fail "SIG$signal with $state open: file damaged"
+    ended_cleanly "SIG$signal with $state open" ", not within $limit_ms"
     count="$(sqlite3 "$home/BD.mdb" "select count(*) from tblMots")"
     [[ "$count" == "$expected_words" ]] || fail "SIG$signal with $state open: $count words instead of $expected_words"
     echo "SIG$signal with $state open: closed cleanly after $ended_ms ms"
@@ -164,12 +172,7 @@ xdotool type --delay 20 abc
 cp "$work/backup.mdb" "$home/BD.mdb"
 wait_for_window "Erreur" 20 >/dev/null || fail_showing "no box for a batch refused after a backup came back"
 signal_and_time TERM
-(( ended_ms <= limit_ms )) || fail "SIGTERM with the refused batch's box open: ended after $ended_ms ms"
-[[ $status -eq 0 ]] || fail "SIGTERM with the refused batch's box open: exit status $status"
-[[ "$(flags)" == "$before" ]] || fail "SIGTERM with the refused batch's box open: the availability flags changed"
-leftovers="$(ls "$home" | grep -v -x -e tamberlune -e BD.mdb || true)"
-[[ -z "$leftovers" ]] || fail "SIGTERM with the refused batch's box open: left beside the file: $leftovers"
-[[ "$(sqlite3 "$home/BD.mdb" "pragma integrity_check")" == ok ]] || fail "SIGTERM with the refused batch's box open: file damaged"
+ended_cleanly "SIGTERM with the refused batch's box open"
 echo "SIGTERM with the refused batch's box open and keys kept: closed cleanly after $ended_ms ms"
 
 # A signal while the start failure box is up: the box goes, and the program
