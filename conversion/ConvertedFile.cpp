@@ -9,6 +9,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 WriteResult Failure(sqlite3* db, int code)
@@ -27,35 +30,104 @@ WriteResult Failure(sqlite3* db, int code)
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+// The words go in by statements of many rows: the engine's work for each
+// statement (its start and end, the table's AUTOINCREMENT counter read and
+// written back) is then done once for each hundred words rather than for
+// each word. The file ends the same, row for row.
+constexpr int kRowsPerStatement = 100;
+
+QByteArray InsertText(int rows)
+{
+    QByteArray sql = "INSERT INTO tblMots (ID, Mot, IDType, Disponible) VALUES (?, ?, ?, ?)";
+    for (int row = 1; row < rows; ++row)
+        sql += ", (?, ?, ?, ?)";
+    return sql;
+}
+
+// Binds `word` to the markers of the statement's row `row` (from 0); its
+// text, kept in `text`, must outlive the step.
+void Bind(sqlite3_stmt* insert, int row, const SelectedWord& word, QByteArray& text)
+{
+    text = word.mot.toUtf8();
+    const int first = 4 * row + 1;
+    sqlite3_bind_int64(insert, first, word.id);
+    sqlite3_bind_text(insert, first + 1, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(insert, first + 2, word.idType);
+    sqlite3_bind_int(insert, first + 3, word.disponible ? 1 : 0);
+}
+
+// Inserts the `rows` words from `first` with the statement made for that
+// many: SQLITE_DONE, or the engine's error, and then none of them is in.
+int InsertRows(sqlite3_stmt* insert, const std::vector<SelectedWord>& words, size_t first, size_t rows,
+               std::vector<QByteArray>& texts)
+{
+    for (size_t row = 0; row < rows; ++row)
+        Bind(insert, static_cast<int>(row), words[first + row], texts[row]);
+    const int rc = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    return rc;
+}
+
 int InsertAll(sqlite3* db, WordSelection& selection)
 {
-    sqlite3_stmt* insert = nullptr;
-    int rc = sqlite3_prepare_v2(db, "INSERT INTO tblMots (ID, Mot, IDType, Disponible) VALUES (?, ?, ?, ?)", -1,
-                                &insert, nullptr);
+    // Never more markers than the engine takes in one statement.
+    const size_t perStatement = static_cast<size_t>(
+        std::max(1, std::min(kRowsPerStatement, sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) / 4)));
+    const auto prepare = [db](size_t rows, sqlite3_stmt** insert) {
+        return sqlite3_prepare_v2(db, InsertText(static_cast<int>(rows)).constData(), -1, insert, nullptr);
+    };
+    sqlite3_stmt* one = nullptr;
+    sqlite3_stmt* full = nullptr;  // perStatement rows
+    sqlite3_stmt* last = nullptr;  // the fewer rows left at the end
+    int rc = prepare(1, &one);
+    const std::vector<SelectedWord>& words = selection.words;
+    std::vector<SelectedWord> kept;
+    kept.reserve(words.size());
+    std::vector<QByteArray> texts(perStatement);
+    size_t next = 0;
+    while (rc == SQLITE_OK && next < words.size()) {
+        const size_t count = std::min(words.size() - next, perStatement);
+        if (count > 1) {
+            sqlite3_stmt*& insert = count == perStatement ? full : last;
+            if (!insert)
+                rc = prepare(count, &insert);
+            if (rc == SQLITE_OK)
+                rc = InsertRows(insert, words, next, count, texts);
+            if (rc == SQLITE_DONE) {
+                kept.insert(kept.end(), words.begin() + static_cast<std::ptrdiff_t>(next),
+                            words.begin() + static_cast<std::ptrdiff_t>(next + count));
+                next += count;
+                rc = SQLITE_OK;
+                continue;
+            }
+            if (sqlite3_extended_errcode(db) != SQLITE_CONSTRAINT_UNIQUE)
+                break;
+            // The engine undid the whole statement: these words go in one
+            // at a time, to find the one that the file refuses.
+        }
+        const size_t end = next + count;
+        for (; next < end; ++next) {
+            rc = InsertRows(one, words, next, 1, texts);
+            if (rc == SQLITE_DONE) {
+                kept.push_back(words[next]);
+            } else if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_UNIQUE) {
+                // The keys are all different: the index on the word and its
+                // type found the same word under another spelling it holds
+                // equal.
+                selection.DropAsDuplicate(words[next]);
+            } else {
+                break;
+            }
+        }
+        if (next < end)
+            break;
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(last);
+    sqlite3_finalize(full);
+    sqlite3_finalize(one);
     if (rc != SQLITE_OK)
         return rc;
-    std::vector<SelectedWord> kept;
-    kept.reserve(selection.words.size());
-    for (const SelectedWord& word : selection.words) {
-        const QByteArray text = word.mot.toUtf8();
-        sqlite3_bind_int64(insert, 1, word.id);
-        sqlite3_bind_text(insert, 2, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert, 3, word.idType);
-        sqlite3_bind_int(insert, 4, word.disponible ? 1 : 0);
-        rc = sqlite3_step(insert);
-        sqlite3_reset(insert);
-        if (rc == SQLITE_DONE) {
-            kept.push_back(word);
-        } else if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_UNIQUE) {
-            // The keys are all different: the index on the word and its
-            // type found the same word under another spelling it holds equal.
-            selection.DropAsDuplicate(word);
-        } else {
-            sqlite3_finalize(insert);
-            return rc;
-        }
-    }
-    sqlite3_finalize(insert);
     selection.words = std::move(kept);
     return SQLITE_OK;
 }

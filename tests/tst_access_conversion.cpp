@@ -9,6 +9,7 @@
 #include "AccessWords.h"
 #include "CodePageText.h"
 #include "ConversionTexts.h"
+#include "ConvertedFile.h"
 #include "FileSteps.h"
 #include "SmallDisk.h"
 #include "WordSelection.h"
@@ -551,6 +552,51 @@ private slots:
         QVERIFY2(
             ConversionSummary(report).contains(QString::fromUtf8("3\u00a0mots contenaient des caractères de contrôle")),
             qPrintable(ConversionSummary(report)));
+    }
+
+    // A word that the file's own unique index holds equal to one before it
+    // (two lone surrogates, both written as "?") is left out as a
+    // duplicate, wherever it falls among the statements the words go in
+    // by, and the others all go in, in order of their keys.
+    void fileRefusesAWord_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<QList<int>>("refused");  // keys whose word is written as key 1's
+        QTest::newRow("fewer words than a statement takes") << 7 << QList<int>{5};
+        QTest::newRow("in the first statement") << 300 << QList<int>{2};
+        QTest::newRow("two in one statement, one in the next") << 300 << QList<int>{120, 180, 250};
+        QTest::newRow("the last word, in the last and shorter statement") << 257 << QList<int>{257};
+        QTest::newRow("none") << 230 << QList<int>{};
+    }
+
+    void fileRefusesAWord()
+    {
+        QFETCH(int, words);
+        QFETCH(QList<int>, refused);
+        std::vector<AccessRow> rows;
+        QStringList expected;
+        for (int id = 1; id <= words; ++id) {
+            const bool same = id == 1 || refused.contains(id);
+            // A lone surrogate of its own for each: no two words are equal
+            // as the selection compares them.
+            rows.push_back(Row(id, same ? QStringLiteral("x") + QChar(0xD800 + id) : QStringLiteral("w%1").arg(id), 2));
+            if (!refused.contains(id))
+                expected << QStringLiteral("%1|%2|2|1")
+                                .arg(id)
+                                .arg(id == 1 ? QStringLiteral("x?") : QStringLiteral("w%1").arg(id));
+        }
+        WordSelection selection = SelectWords(rows);
+        QCOMPARE(selection.duplicates, qint64(0));
+        const AccessFolder folder;
+        const QString target = folder.PathOf(QStringLiteral("BD.mdb"));
+        const WriteResult written = WriteConvertedFile(target, selection);
+        QCOMPARE(written.outcome, WriteOutcome::Written);
+        QCOMPARE(Described(RowsOf(target)), expected);
+        QCOMPARE(IntegrityOf(target), QStringLiteral("ok"));
+        QCOMPARE(selection.duplicates, qint64(refused.size()));
+        QCOMPARE(selection.perType[1], qint64(expected.size()));
+        QCOMPARE(qint64(selection.words.size()), qint64(expected.size()));
+        QCOMPARE(selection.words.back().id, qint64(refused.contains(words) ? words - 1 : words));
     }
 
     void convertsFixtures_data()
