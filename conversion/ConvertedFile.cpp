@@ -1,8 +1,6 @@
 #include "ConvertedFile.h"
 
 #include "EngineErrors.h"
-#include "Files.h"
-#include "SystemError.h"
 #include "WordTable.h"
 
 #include <sqlite3.h>
@@ -68,7 +66,9 @@ int InsertRows(sqlite3_stmt* insert, const std::vector<SelectedWord>& words, siz
     return rc;
 }
 
-int InsertAll(sqlite3* db, WordSelection& selection)
+// Inserts `words`; `refused` gets the places of those that the file
+// refused as duplicates.
+int InsertAll(sqlite3* db, const std::vector<SelectedWord>& words, std::vector<size_t>& refused)
 {
     // Never more markers than the engine takes in one statement.
     const size_t perStatement = static_cast<size_t>(
@@ -80,9 +80,6 @@ int InsertAll(sqlite3* db, WordSelection& selection)
     sqlite3_stmt* full = nullptr;  // perStatement rows
     sqlite3_stmt* last = nullptr;  // the fewer rows left at the end
     int rc = prepare(1, &one);
-    const std::vector<SelectedWord>& words = selection.words;
-    std::vector<SelectedWord> kept;
-    kept.reserve(words.size());
     std::vector<QByteArray> texts(perStatement);
     size_t next = 0;
     while (rc == SQLITE_OK && next < words.size()) {
@@ -94,8 +91,6 @@ int InsertAll(sqlite3* db, WordSelection& selection)
             if (rc == SQLITE_OK)
                 rc = InsertRows(insert, words, next, count, texts);
             if (rc == SQLITE_DONE) {
-                kept.insert(kept.end(), words.begin() + static_cast<std::ptrdiff_t>(next),
-                            words.begin() + static_cast<std::ptrdiff_t>(next + count));
                 next += count;
                 rc = SQLITE_OK;
                 continue;
@@ -108,16 +103,13 @@ int InsertAll(sqlite3* db, WordSelection& selection)
         const size_t end = next + count;
         for (; next < end; ++next) {
             rc = InsertRows(one, words, next, 1, texts);
-            if (rc == SQLITE_DONE) {
-                kept.push_back(words[next]);
-            } else if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_UNIQUE) {
-                // The keys are all different: the index on the word and its
-                // type found the same word under another spelling it holds
-                // equal.
-                selection.DropAsDuplicate(words[next]);
-            } else {
+            if (rc == SQLITE_DONE)
+                continue;
+            // The keys are all different: the index on the word and its type
+            // found the same word under another spelling it holds equal.
+            if (sqlite3_extended_errcode(db) != SQLITE_CONSTRAINT_UNIQUE)
                 break;
-            }
+            refused.push_back(next);
         }
         if (next < end)
             break;
@@ -126,10 +118,7 @@ int InsertAll(sqlite3* db, WordSelection& selection)
     sqlite3_finalize(last);
     sqlite3_finalize(full);
     sqlite3_finalize(one);
-    if (rc != SQLITE_OK)
-        return rc;
-    selection.words = std::move(kept);
-    return SQLITE_OK;
+    return rc;
 }
 
 }  // namespace
@@ -145,7 +134,7 @@ WriteResult WriteConvertedFile(const QString& path, WordSelection& selection)
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
-    WordSelection written = selection;
+    std::vector<size_t> refused;
     if (rc == SQLITE_OK)
         rc = Exec(db, "PRAGMA journal_mode=DELETE");
     if (rc == SQLITE_OK)
@@ -155,22 +144,27 @@ WriteResult WriteConvertedFile(const QString& path, WordSelection& selection)
     if (rc == SQLITE_OK)
         rc = Exec(db, WordTable::CreateLayout().toUtf8().constData());
     if (rc == SQLITE_OK)
-        rc = InsertAll(db, written);
+        rc = InsertAll(db, selection.words, refused);
     if (rc == SQLITE_OK)
         rc = Exec(db, "COMMIT");
     WriteResult result;
     if (rc != SQLITE_OK)
         result = Failure(db, rc);
+    // The commit is the file's flush: with a rollback journal and full
+    // syncs, the engine has synced the file (fdatasync on Linux, which
+    // writes its data and the size and blocks that reach it; the file's
+    // times alone may wait; FlushFileBuffers on Windows) before it deletes
+    // the journal, and nothing is written into it after.
     if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK)
         result = Failure(nullptr, rc = SQLITE_IOERR);
-    if (rc == SQLITE_OK && !Platform::FlushFile(path)) {
-        rc = SQLITE_IOERR;
-        result = {WriteOutcome::Failed, LastSystemErrorText()};
-    }
     if (rc != SQLITE_OK) {
         RemoveWithJournal(path);
         return result;
     }
-    selection = std::move(written);
+    // The words refused leave the selection, the last first.
+    for (auto place = refused.rbegin(); place != refused.rend(); ++place) {
+        selection.DropAsDuplicate(selection.words[*place]);
+        selection.words.erase(selection.words.begin() + static_cast<std::ptrdiff_t>(*place));
+    }
     return {WriteOutcome::Written, QString()};
 }
