@@ -71,7 +71,7 @@ bool ReadWords(const QString& accessPath, ConversionReport& report, const QStrin
         break;
     }
     report.hadDisponible = table.hasDisponible;
-    report.words = SelectWords(table.rows);
+    report.words = SelectWords(std::move(table.rows));
     if (!report.words.fits)
         return Fail(report, ConversionOutcome::TooManyWords);
     // A list with no word to draw would replace one that has some.

@@ -10,6 +10,9 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QSysInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -181,11 +184,23 @@ AccessWordTable ReadWithJet(const QString& path, const QString& password)
     return failed;
 }
 
+// The child is a copy of this very program: its bytes are read in the
+// order of this machine, so that a text goes across as it is held, without
+// a swap of each character's bytes.
+constexpr QDataStream::ByteOrder kChildOrder =
+    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QDataStream::LittleEndian : QDataStream::BigEndian;
+
+// The bytes a row takes at least: its flags and numbers, and its word's
+// length.
+constexpr quint64 kLeastRowBytes = 3 + 8 + 8 + 4;
+
 // What the child hands back: the whole result, field by field.
 QByteArray Serialised(const AccessWordTable& table)
 {
     QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(64 + table.rows.size() * (kLeastRowBytes + 16)));
     QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(kChildOrder);
     out << static_cast<qint32>(table.outcome) << static_cast<qint32>(table.jetVersion)
         << static_cast<qint32>(table.codePage) << table.tables << table.missingColumn << table.columnKind
         << table.hasDisponible << static_cast<quint64>(table.rows.size());
@@ -197,6 +212,7 @@ QByteArray Serialised(const AccessWordTable& table)
 bool Deserialised(const QByteArray& bytes, AccessWordTable& table)
 {
     QDataStream in(bytes);
+    in.setByteOrder(kChildOrder);
     qint32 outcome = 0, jetVersion = 0, codePage = 0;
     quint64 rows = 0;
     in >> outcome >> jetVersion >> codePage >> table.tables >> table.missingColumn >> table.columnKind
@@ -207,6 +223,9 @@ bool Deserialised(const QByteArray& bytes, AccessWordTable& table)
     table.outcome = static_cast<AccessReadOutcome>(outcome);
     table.jetVersion = jetVersion;
     table.codePage = codePage;
+    // No more rows than the bytes can hold, whatever the count says.
+    table.rows.reserve(
+        static_cast<size_t>(std::min<quint64>(rows, static_cast<quint64>(bytes.size()) / kLeastRowBytes)));
     for (quint64 i = 0; i < rows && in.status() == QDataStream::Ok; ++i) {
         AccessRow row;
         in >> row.hasId >> row.id >> row.mot >> row.hasType >> row.idType >> row.disponible;

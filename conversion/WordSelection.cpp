@@ -23,7 +23,7 @@ void WordSelection::DropAsDuplicate(const SelectedWord& word)
     ++duplicates;
 }
 
-WordSelection SelectWords(const std::vector<AccessRow>& rows, qint64 highestKey)
+WordSelection SelectWords(std::vector<AccessRow> rows, qint64 highestKey)
 {
     WordSelection selection;
     const auto keyFits = [highestKey](const AccessRow& row) {
@@ -34,13 +34,12 @@ WordSelection SelectWords(const std::vector<AccessRow>& rows, qint64 highestKey)
     // that fits come last, in the order they were read.
     std::vector<const AccessRow*> candidates;
     candidates.reserve(rows.size());
-    std::vector<AccessRow> held(rows);
-    for (AccessRow& row : held) {
+    for (AccessRow& row : rows) {
         bool changed = false;
         row.mot = WordText(row.mot, &changed);
         selection.cleaned += changed ? 1 : 0;
     }
-    for (const AccessRow& row : held) {
+    for (const AccessRow& row : rows) {
         if (row.mot.isEmpty()) {
             ++selection.withoutWord;
             continue;

@@ -48,5 +48,6 @@ inline constexpr qint64 kHighestKey = WordTable::kHighestKey;
 // word can hold it (WordText); words are then compared exactly as
 // stored. The ID of each row is kept when it is from 1 to `highestKey`; a
 // row with no such ID, or with an ID already given to an earlier row, gets
-// the lowest key of that range that no other word has.
-WordSelection SelectWords(const std::vector<AccessRow>& rows, qint64 highestKey = kHighestKey);
+// the lowest key of that range that no other word has. The rows are taken
+// by value, so that the conversion hands over its own without a copy.
+WordSelection SelectWords(std::vector<AccessRow> rows, qint64 highestKey = kHighestKey);

@@ -2,6 +2,8 @@
 
 #include "FrenchText.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsLineBreak(QChar c)
@@ -49,6 +51,13 @@ QString SingleLineText(const QString& text)
 
 QString WordText(const QString& text, bool* changed)
 {
+    // Most words hold nothing to change: they are given back as they are,
+    // not copied.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return IsLineBreak(c) || IsDropped(c); })) {
+        if (changed)
+            *changed = false;
+        return text;
+    }
     QString word = SingleLineText(text);
     word.removeIf(IsDropped);
     if (changed)
