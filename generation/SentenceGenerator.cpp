@@ -1,6 +1,7 @@
 #include "SentenceGenerator.h"
 
 #include "BD_Access97_Lib.h"
+#include "ResultFields.h"
 #include "SentenceCount.h"
 #include "WordTable.h"
 #include "WriteTransaction.h"
@@ -38,13 +39,41 @@ QString Decoded(const std::string& utf8)
     return QChar(0xFEFF) + QString::fromUtf8(utf8.data() + 3, static_cast<qsizetype>(utf8.size() - 3));
 }
 
+// The fields the draw reads.
+const QString kWord = QStringLiteral("Mot");
+const QString kKey = QStringLiteral("ID");
+
 }  // namespace
 
 void SentenceGenerator::DrawWord(qint16 wordType, std::string& word)
 {
-    ADODB::Recordset rs = wordType >= Nom && wordType <= Verbe
-        ? RunQuery(WordTable::SelectAvailableOf(static_cast<WordType>(wordType)))
-        : RunQuery(WordTable::SelectAvailable(wordType));
+    const QString& selection = wordType >= Nom && wordType <= Verbe
+        ? WordTable::SelectAvailableOf(static_cast<WordType>(wordType))
+        : WordTable::SelectAvailable(wordType);
+    word.clear();
+    qint32 lastKey = 0;
+
+    // Within the batch's transaction the selection is answered from the
+    // rows it gave at its first run, less the words drawn since: the word
+    // at the target position is read where those rows are kept.
+    const ADODB::KeptView kept = BD_Access97_Lib::RunKept(selection);
+    if (kept.IsSet()) {
+        const int count = kept.Count();
+        const qint32 target = Rand(0, count - 1);
+        if (target < count) {
+            const ADODB::ResultRows& rows = kept.Rows();
+            const size_t first = kept.RowAt(target) * static_cast<size_t>(rows.columns);
+            ADODB::AppendCellUtf8(
+                rows, rows.cells[first + static_cast<size_t>(ADODB::FieldIndex(rows.names, rows.columns, kWord))],
+                word);
+            lastKey = WordTable::KeyOf(ADODB::ValueOf(
+                rows, rows.cells[first + static_cast<size_t>(ADODB::FieldIndex(rows.names, rows.columns, kKey))]));
+        }
+        BD_Access97_Lib::RunKeyed(WordTable::MarkUsedForm(), lastKey, &WordTable::MarkUsed);
+        return;
+    }
+
+    ADODB::Recordset rs = RunQuery(selection);
     const int count = rs.RecordCount();
     const qint32 target = Rand(0, count - 1);
 
@@ -53,13 +82,11 @@ void SentenceGenerator::DrawWord(qint16 wordType, std::string& word)
     // looked up once. The records
     // before it are passed in one move, as many MoveNext would pass them: a
     // batch over a long list walks hundreds of millions of them.
-    word.clear();
-    qint32 lastKey = 0;
     rs.Move(target);
     if (!rs.Eof()) {
         const ADODB::FieldCollection fields = rs.Fields();
-        fields.Item(QStringLiteral("Mot")).AppendUtf8(word);
-        lastKey = WordTable::KeyOf(fields.Item(QStringLiteral("ID")).Value());
+        fields.Item(kWord).AppendUtf8(word);
+        lastKey = WordTable::KeyOf(fields.Item(kKey).Value());
         rs.MoveNext();
     }
 
@@ -93,15 +120,15 @@ bool SentenceGenerator::AppendSentence(std::string& text)
     DrawWord(Adjectif, adjective1);
     DrawWord(Adjectif, adjective2);
     DrawWord(Verbe, verb);
-    text.append(noun1)
-        .append(1, ' ')
-        .append(adjective1)
-        .append(1, ' ')
-        .append(verb)
-        .append(1, ' ')
-        .append(noun2)
-        .append(1, ' ')
-        .append(adjective2);
+    text.append(noun1);
+    text.push_back(' ');
+    text.append(adjective1);
+    text.push_back(' ');
+    text.append(verb);
+    text.push_back(' ');
+    text.append(noun2);
+    text.push_back(' ');
+    text.append(adjective2);
     return !noun1.empty() && !noun2.empty() && !adjective1.empty() && !adjective2.empty() && !verb.empty();
 }
 

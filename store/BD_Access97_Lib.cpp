@@ -110,7 +110,15 @@ ADODB::Recordset RunKeyed(const QString& form, qint32 key, QString (*textOf)(qin
 {
     if (statementObserver)
         statementObserver(textOf(key));
-    return ADODB::Recordset::FromRows(ActiveConnection().Execute(form, key));
+    return ADODB::Recordset::Changed(ActiveConnection().Change(form, key));
+}
+
+ADODB::KeptView RunKept(const QString& sql)
+{
+    ADODB::KeptView kept = cnBD ? cnBD->KeptAnswer(sql) : ADODB::KeptView();
+    if (kept.IsSet() && statementObserver)
+        statementObserver(sql);
+    return kept;
 }
 
 void CloseDatabase() { ActiveConnection().Close(); }

@@ -33,6 +33,10 @@ ADODB::Recordset RunQuery(const QString& sql, const QStringList& parameters);
 // statement observer is told the statement with the key written in,
 // `textOf(key)`.
 ADODB::Recordset RunKeyed(const QString& form, qint32 key, QString (*textOf)(qint32));
+// A selection that binds nothing, answered as RunQuery would answer it
+// from the rows kept in the write transaction (KeptRows.h), without a
+// recordset; unset, and nothing run, when its rows are not kept.
+ADODB::KeptView RunKept(const QString& sql);
 
 void CloseDatabase();
 

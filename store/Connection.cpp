@@ -208,15 +208,17 @@ ResultRows Connection::Execute(const QString& sql, const QStringList& texts)
     return Run(sql, binding);
 }
 
-ResultRows Connection::Execute(const QString& sql, qint64 number)
+KeptView Connection::KeptAnswer(const QString& sql)
 {
-    StatementBinding binding;
-    binding.hasNumber = true;
-    binding.number = number;
-    return Run(sql, binding);
+    // Rows are kept only in a write transaction that the engine still
+    // holds; a statement that failed or wrote anything else since let
+    // them go.
+    if (!transaction_.IsOpen() || !db_ || lost_ || sqlite3_get_autocommit(db_))
+        return KeptView();
+    return keeping_.View(sql);
 }
 
-ResultRows Connection::Run(const QString& sql, const StatementBinding& binding)
+StatementCache::Entry& Connection::Ready(const QString& sql, bool& inTransaction)
 {
     Recover();
     if (!db_)
@@ -224,16 +226,52 @@ ResultRows Connection::Run(const QString& sql, const StatementBinding& binding)
 
     // Outside a transaction each statement is one; a transaction was
     // checked when it began.
-    const bool inTransaction = transaction_.IsOpen();
+    inTransaction = transaction_.IsOpen();
     if (!inTransaction)
         CheckFile();
 
     StatementCache::Entry* entry = cache_.Find(sql);
     if (!entry)
         entry = &cache_.Prepare(db_, sql, path_);
-    sqlite3_stmt* stmt = entry->stmt;
     if (entry->keeping == StatementKeeping::Unknown)
-        entry->keeping = keeping_.Of(sql, stmt);
+        entry->keeping = keeping_.Of(sql, entry->stmt);
+    return *entry;
+}
+
+int Connection::Change(const QString& sql, qint64 number)
+{
+    StatementBinding binding;
+    binding.hasNumber = true;
+    binding.number = number;
+    bool inTransaction = false;
+    StatementCache::Entry& entry = Ready(sql, inTransaction);
+    sqlite3_stmt* stmt = entry.stmt;
+    if (sqlite3_column_count(stmt) > 0)
+        return Run(sql, binding).affected;
+
+    // As Run does it for a statement without rows, with nothing to read.
+    const bool writes = !sqlite3_stmt_readonly(stmt);
+    RowKeeping::Upkeep upkeep(inTransaction ? &keeping_ : nullptr, writes, entry.keeping == StatementKeeping::Marking,
+                              number);
+    ResetOnExit reset{stmt, sqlite3_bind_parameter_count(stmt), false, !inTransaction && writes ? &guard_ : nullptr};
+    std::vector<QByteArray> bound;
+    BindValues(db_, stmt, reset.markers, binding, bound, path_);
+
+    const StatementClock::Span span(callbacks_.Clock());
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+        commit_.RaiseFailure(db_, rc, path_);
+    upkeep.Done();
+    reset.done = true;
+    entry.lastRows = 0;
+    return sqlite3_changes(db_);
+}
+
+ResultRows Connection::Run(const QString& sql, const StatementBinding& binding)
+{
+    bool inTransaction = false;
+    StatementCache::Entry* entry = &Ready(sql, inTransaction);
+    sqlite3_stmt* stmt = entry->stmt;
 
     // In a write transaction a selection that ran before is answered from
     // what it gave then.

@@ -70,8 +70,14 @@ public:
     // Runs one statement, with one text value bound to each marker, in
     // order, and returns its whole result.
     ResultRows Execute(const QString& sql, const QStringList& texts = QStringList());
-    // The same for a statement whose one marker takes a whole number.
-    ResultRows Execute(const QString& sql, qint64 number);
+    // A statement whose one marker takes a whole number: how many rows it
+    // changed.
+    int Change(const QString& sql, qint64 number);
+
+    // A selection that binds nothing answered from the rows kept in the
+    // write transaction (KeptRows.h), as Execute would answer it; unset
+    // when its rows are not kept, and Execute is to run it.
+    KeptView KeptAnswer(const QString& sql);
 
     // One transaction that writes: the file is held for writing from the
     // start, so that no other program changes it until it ends. Nested
@@ -104,6 +110,9 @@ private:
     // After a commit stopped at the gate, at the next statement: the
     // handle goes, and the file is opened anew.
     void Recover();
+    // Before a statement: the connection ready to run it, and the statement
+    // prepared; whether a transaction is open.
+    StatementCache::Entry& Ready(const QString& sql, bool& inTransaction);
     ResultRows Run(const QString& sql, const StatementBinding& binding);
 
     sqlite3* db_ = nullptr;

@@ -15,6 +15,11 @@ namespace {
 // of one type mostly lie close together: then a plain table from the
 // smallest key to the largest finds a key in one step, where a hash would
 // take several. Keys spread wider than that go into a hash.
+//
+// Every marking looks its key up in each selection kept, and the keys of
+// the three types lie over the same range: a bit per key in that range,
+// small enough to stay in the processor's cache, tells which selection
+// holds it before its row is read from the table.
 class RowsByKey {
 public:
     // False when a key comes twice.
@@ -27,15 +32,17 @@ public:
         // longer than that would not fit in 64 bits when they lie at the
         // two ends of the range.
         const quint64 distance = static_cast<quint64>(*high) - static_cast<quint64>(*low);
-        if (distance < 4 * static_cast<quint64>(keys.size()) + 64) {
+        if (distance < 4 * static_cast<quint64>(keys.size()) + 64 && keys.size() < kNone) {
             low_ = *low;
-            table_.assign(static_cast<size_t>(distance) + 1, kNone);
+            const auto length = static_cast<size_t>(distance) + 1;
+            table_.assign(length, kNone);
+            held_.assign((length + 63) / 64, 0);
             for (size_t row = 0; row < keys.size(); ++row) {
-                size_t& slot =
-                    table_[static_cast<size_t>(static_cast<quint64>(keys[row]) - static_cast<quint64>(low_))];
-                if (slot != kNone)
+                const auto offset = static_cast<size_t>(static_cast<quint64>(keys[row]) - static_cast<quint64>(low_));
+                if (table_[offset] != kNone)
                     return false;
-                slot = row;
+                table_[offset] = static_cast<quint32>(row);
+                held_[offset / 64] |= quint64(1) << (offset % 64);
             }
             return true;
         }
@@ -50,7 +57,8 @@ public:
     {
         if (!table_.empty()) {
             const quint64 offset = static_cast<quint64>(key) - static_cast<quint64>(low_);
-            if (key < low_ || offset >= table_.size() || table_[static_cast<size_t>(offset)] == kNone)
+            if (key < low_ || offset >= table_.size()
+                || !(held_[static_cast<size_t>(offset / 64)] >> (offset % 64) & 1))
                 return false;
             row = table_[static_cast<size_t>(offset)];
             return true;
@@ -63,9 +71,10 @@ public:
     }
 
 private:
-    static constexpr size_t kNone = ~size_t(0);
+    static constexpr quint32 kNone = ~quint32(0);
     qint64 low_ = 0;
-    std::vector<size_t> table_;
+    std::vector<quint32> table_;
+    std::vector<quint64> held_;  // a bit for each key of the table's range that a row holds
     std::unordered_map<qint64, size_t> hash_;
 };
 
@@ -128,10 +137,9 @@ size_t KeptView::RowAt(int position) const { return selection_->RowAt(version_, 
 KeptRows::KeptRows() = default;
 KeptRows::~KeptRows() = default;
 
-ResultRows KeptRows::Answer(const QString& sql, bool& found) const
+KeptView KeptRows::View(const QString& sql) const
 {
-    found = false;
-    ResultRows answer;
+    KeptView view;
     // The texts the program runs again are most often the very same text,
     // found without reading it; the kept texts differ only near their end.
     const std::shared_ptr<KeptSelection>* match = nullptr;
@@ -147,14 +155,23 @@ ResultRows KeptRows::Answer(const QString& sql, bool& found) const
             match = &selections_[i];
     }
     if (match) {
-        const KeptSelection& selection = **match;
-        found = true;
-        const ResultRows& rows = selection.Rows();
+        view.selection_ = *match;
+        view.version_ = (*match)->Version();
+        view.count_ = (*match)->Left();
+    }
+    return view;
+}
+
+ResultRows KeptRows::Answer(const QString& sql, bool& found) const
+{
+    ResultRows answer;
+    answer.kept = View(sql);
+    found = answer.kept.IsSet();
+    if (found) {
+        const ResultRows& rows = answer.kept.Rows();
         answer.columns = rows.columns;
         answer.names = rows.names;
-        answer.rows = selection.Left();
-        answer.kept.selection_ = *match;
-        answer.kept.version_ = selection.Version();
+        answer.rows = answer.kept.Count();
     }
     return answer;
 }

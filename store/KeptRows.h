@@ -42,6 +42,8 @@ enum class StatementKeeping : unsigned char { Unknown, None, Selection, Marking 
 class KeptView {
 public:
     bool IsSet() const { return selection_ != nullptr; }
+    // Rows in the answer.
+    int Count() const { return count_; }
     // The rows the engine gave at the first run, the ones taken out since
     // among them.
     const ResultRows& Rows() const;
@@ -52,6 +54,7 @@ private:
     friend class KeptRows;
     std::shared_ptr<const KeptSelection> selection_;
     size_t version_ = 0;  // rows taken out when the answer was given
+    int count_ = 0;
 };
 
 class KeptRows {
@@ -64,6 +67,8 @@ public:
     // The answer to `sql` from its kept rows: a result whose `kept` is set;
     // `found` false when none are kept for it.
     ResultRows Answer(const QString& sql, bool& found) const;
+    // The same answer as a view alone; unset when none are kept for `sql`.
+    KeptView View(const QString& sql) const;
     // The rows the engine gave for `sql`, kept when every row holds a whole
     // number in the key column; the result to hand over either way.
     ResultRows Keep(const QString& sql, ResultRows&& rows, const QString& keyColumn);

@@ -32,7 +32,7 @@ public:
     qint32 toInt32() const;
 
 private:
-    friend class Recordset;
+    friend Value ValueOf(const ResultRows& rows, const ResultRows::Cell& cell);
     Kind kind_ = Kind::Null;
     qint64 integer_ = 0;
     double real_ = 0;
@@ -46,9 +46,7 @@ public:
     // Raises when there is no current row.
     ADODB::Value Value() const;
     // The value's text, Value().toText(), put at the end of `utf8` as
-    // UTF-8 that reads back as that text wherever it stands in a longer
-    // UTF-8 text. A stored text that is such UTF-8 already is copied as it
-    // is, without being decoded: a batch reads a word at every draw.
+    // AppendCellUtf8 puts it (ResultFields.h).
     void AppendUtf8(std::string& utf8) const;
 
 private:
@@ -108,6 +106,13 @@ public:
     // A recordset over a result the connection gave: open on its first
     // row when the statement returned rows, else closed.
     static Recordset FromRows(ResultRows rows);
+    // A closed recordset of a statement that changed that many rows.
+    static Recordset Changed(int affected)
+    {
+        Recordset rs;
+        rs.affected_ = affected;
+        return rs;
+    }
 
 private:
     friend class Field;

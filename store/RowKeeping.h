@@ -32,6 +32,7 @@ public:
 
     // The answer from the rows kept for `sql`; `found` false when none are.
     ResultRows Answer(const QString& sql, bool& found) const { return kept_.Answer(sql, found); }
+    KeptView View(const QString& sql) const { return kept_.View(sql); }
     // The rows the engine gave for `sql`, kept; the result to hand over.
     ResultRows Keep(const QString& sql, ResultRows&& rows);
     // Everything kept goes, and triggers are asked again.
