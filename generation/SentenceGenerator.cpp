@@ -66,8 +66,8 @@ void SentenceGenerator::DrawWord(qint16 wordType, std::string& word)
             ADODB::AppendCellUtf8(
                 rows, rows.cells[first + static_cast<size_t>(ADODB::FieldIndex(rows.names, rows.columns, kWord))],
                 word);
-            lastKey = WordTable::KeyOf(ADODB::ValueOf(
-                rows, rows.cells[first + static_cast<size_t>(ADODB::FieldIndex(rows.names, rows.columns, kKey))]));
+            // The rows are kept by their key column, ID.
+            lastKey = WordTable::KeyOf(ADODB::ValueOf(rows, rows.cells[first + static_cast<size_t>(kept.KeyColumn())]));
         }
         BD_Access97_Lib::RunKeyed(WordTable::MarkUsedForm(), lastKey, &WordTable::MarkUsed);
         return;

@@ -84,13 +84,15 @@ private:
 // the rows taken out of them since.
 class KeptSelection {
 public:
-    KeptSelection(const QString& sql, ResultRows&& rows, RowsByKey&& byKey)
-        : sql_(sql), rows_(std::move(rows)), byKey_(std::move(byKey)), left_(static_cast<size_t>(rows_.rows))
+    KeptSelection(const QString& sql, ResultRows&& rows, int keyColumn, RowsByKey&& byKey)
+        : sql_(sql), rows_(std::move(rows)), keyColumn_(keyColumn), byKey_(std::move(byKey)),
+          left_(static_cast<size_t>(rows_.rows))
     {
     }
 
     const QString& Sql() const { return sql_; }
     const ResultRows& Rows() const { return rows_; }
+    int KeyColumn() const { return keyColumn_; }
     int Left() const { return static_cast<int>(left_.Left()); }
     size_t Version() const { return takenOut_.size(); }
 
@@ -125,6 +127,7 @@ public:
 private:
     QString sql_;
     ResultRows rows_;
+    int keyColumn_;
     RowsByKey byKey_;
     PositionTree left_;
     std::vector<size_t> takenOut_;  // rows, in the order they were taken out
@@ -133,6 +136,8 @@ private:
 const ResultRows& KeptView::Rows() const { return selection_->Rows(); }
 
 size_t KeptView::RowAt(int position) const { return selection_->RowAt(version_, position); }
+
+int KeptView::KeyColumn() const { return selection_->KeyColumn(); }
 
 KeptRows::KeptRows() = default;
 KeptRows::~KeptRows() = default;
@@ -209,7 +214,7 @@ ResultRows KeptRows::Keep(const QString& sql, ResultRows&& rows, const QString& 
     selections_.erase(std::remove_if(selections_.begin(), selections_.end(),
                                      [&sql](const auto& selection) { return selection->Sql() == sql; }),
                       selections_.end());
-    selections_.push_back(std::make_shared<KeptSelection>(sql, std::move(rows), std::move(byKey)));
+    selections_.push_back(std::make_shared<KeptSelection>(sql, std::move(rows), key, std::move(byKey)));
     bool found = false;
     return Answer(sql, found);
 }

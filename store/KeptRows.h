@@ -49,6 +49,8 @@ public:
     const ResultRows& Rows() const;
     // The row of Rows() at this position of the answer.
     size_t RowAt(int position) const;
+    // The column of Rows() that holds each row's key (KeepingRule).
+    int KeyColumn() const;
 
 private:
     friend class KeptRows;
