@@ -139,6 +139,13 @@ WriteResult WriteConvertedFile(const QString& path, WordSelection& selection)
         rc = Exec(db, "PRAGMA journal_mode=DELETE");
     if (rc == SQLITE_OK)
         rc = Exec(db, "PRAGMA synchronous=FULL");
+    // A statement of many rows that the file refuses is undone from the
+    // pages it changed, kept aside while it runs: kept in memory, and not
+    // in a file of the system's temporary folder, whose disk may be full
+    // or out of reach while the word file's folder has room. Set before
+    // the transaction, which takes it at its start.
+    if (rc == SQLITE_OK)
+        rc = Exec(db, "PRAGMA temp_store=MEMORY");
     if (rc == SQLITE_OK)
         rc = Exec(db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK)

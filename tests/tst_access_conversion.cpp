@@ -15,6 +15,8 @@
 #include "WordSelection.h"
 #include "WorkApartMain.h"
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -133,6 +135,25 @@ AccessRow Row(qint64 id, const QString& mot, qint64 type, bool disponible = true
     return row;
 }
 constexpr qint64 kNone = -999;
+
+// While it lives, the engine puts its temporary files in `folder`.
+class EngineTemporaryFolder {
+public:
+    explicit EngineTemporaryFolder(const QString& folder) : previous_(sqlite3_temp_directory)
+    {
+        sqlite3_temp_directory = sqlite3_mprintf("%s", folder.toUtf8().constData());
+    }
+    ~EngineTemporaryFolder()
+    {
+        sqlite3_free(sqlite3_temp_directory);
+        sqlite3_temp_directory = previous_;
+    }
+    EngineTemporaryFolder(const EngineTemporaryFolder&) = delete;
+    EngineTemporaryFolder& operator=(const EngineTemporaryFolder&) = delete;
+
+private:
+    char* previous_;
+};
 
 QByteArray BytesOf(const QString& path)
 {
@@ -597,6 +618,50 @@ private slots:
         QCOMPARE(selection.perType[1], qint64(expected.size()));
         QCOMPARE(qint64(selection.words.size()), qint64(expected.size()));
         QCOMPARE(selection.words.back().id, qint64(refused.contains(words) ? words - 1 : words));
+    }
+
+    // The new file needs no room outside its own folder: the words go in
+    // with the engine's temporary folder full, also where a statement of
+    // many words is refused and undone.
+    void temporaryFolderFull_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("every word taken") << false;
+        QTest::newRow("a word refused") << true;
+    }
+
+    void temporaryFolderFull()
+    {
+        QFETCH(bool, refused);
+#ifdef _WIN32
+        QSKIP("a small file system is mounted with Linux's mount");
+#else
+        if (geteuid() != 0)
+            QSKIP("mounting a small file system needs the superuser");
+#endif
+        SmallDisk disk(QStringLiteral("64k"));
+        if (!disk.Mounted())
+            QSKIP("no tmpfs could be mounted here");
+        disk.Fill();
+        const EngineTemporaryFolder temporary(disk.Place());
+
+        std::vector<AccessRow> rows;
+        for (int id = 1; id <= 3000; ++id) {
+            // Two lone surrogates, both written as "?": equal for the
+            // file's unique index alone.
+            const bool same = refused && (id == 1 || id == 1500);
+            rows.push_back(Row(id, same ? QStringLiteral("x") + QChar(0xD800 + id) : QStringLiteral("w%1").arg(id),
+                               same ? 2 : 1 + id % 3));
+        }
+        WordSelection selection = SelectWords(rows);
+        const AccessFolder folder;
+        const QString target = folder.PathOf(QStringLiteral("BD.mdb"));
+        const WriteResult written = WriteConvertedFile(target, selection);
+        QCOMPARE(written.detail, QString());
+        QCOMPARE(written.outcome, WriteOutcome::Written);
+        QCOMPARE(RowsOf(target).size(), size_t(refused ? 2999 : 3000));
+        QCOMPARE(selection.duplicates, qint64(refused ? 1 : 0));
+        QCOMPARE(IntegrityOf(target), QStringLiteral("ok"));
     }
 
     void convertsFixtures_data()
