@@ -1,5 +1,6 @@
 #include "ProgramLook.h"
 
+#include "ProgramStyle.h"
 #include "WindowFont.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ QImage IconPicture(int size)
 void InstallProgramLook()
 {
     Q_INIT_RESOURCE(tamberlune);
+    InstallProgramStyle();
     QIcon icon;
     for (const int size : kIconSizes) {
         const QImage picture = IconPicture(size);

@@ -2,10 +2,12 @@
 // platform theme and a 14-point font when TAMBERLUNE_TEST_QT6CT_POINTS
 // says so, else without a theme): the windows, their menus, the message
 // boxes, the tool tips and the progress window all show one font, at the
-// desktop's size; and the window icon has every size of the icon theme.
+// desktop's size; the window icon has every size of the icon theme; and
+// the program's style gives the pictures of the style the toolkit chose.
 
 #include "BD_Access97_Lib.h"
 #include "ProgramLook.h"
+#include "ProgramStyle.h"
 #include "ScriptedPrompter.h"
 #include "TempDatabase.h"
 #include "WindowFont.h"
@@ -21,8 +23,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <memory>
@@ -36,8 +40,14 @@ class DesktopFontTest : public QObject {
         return points > 0 ? points : std::max(8.25, desktop_);
     }
 
+    static QImage Picture(const QIcon& icon, int size)
+    {
+        return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
 public:
     static double desktop_;
+    static QString toolkitStyle_;  // the style the toolkit chose
 
 private slots:
     void initTestCase()
@@ -90,6 +100,52 @@ private slots:
 
     // The window icon has the sizes a window shows, and none of the icon
     // theme's larger ones, which the start would decode for nothing.
+    // The program's style is the toolkit's choice; the menu bar's
+    // extension button gets its picture when it is drawn, and it is the
+    // style's own picture, in either direction; every other picture is the
+    // style's.
+    void standardPictures_data()
+    {
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("extension, left to right")
+            << int(QStyle::SP_ToolBarHorizontalExtensionButton) << Qt::LeftToRight;
+        QTest::newRow("extension, right to left")
+            << int(QStyle::SP_ToolBarHorizontalExtensionButton) << Qt::RightToLeft;
+        QTest::newRow("vertical extension") << int(QStyle::SP_ToolBarVerticalExtensionButton) << Qt::LeftToRight;
+        QTest::newRow("warning box") << int(QStyle::SP_MessageBoxWarning) << Qt::LeftToRight;
+        QTest::newRow("question box") << int(QStyle::SP_MessageBoxQuestion) << Qt::LeftToRight;
+    }
+    void standardPictures()
+    {
+        QFETCH(int, picture);
+        QFETCH(Qt::LayoutDirection, direction);
+        const auto* style = qobject_cast<const ProgramStyle*>(QApplication::style());
+        QVERIFY(style);
+        QCOMPARE(style->baseStyle()->name(), toolkitStyle_);
+        QStyleOption option;
+        option.direction = direction;
+        const auto which = static_cast<QStyle::StandardPixmap>(picture);
+        const QIcon expected = style->baseStyle()->standardIcon(which, &option);
+        const QIcon shown = style->standardIcon(which, &option);
+        QVERIFY(!Picture(expected, 16).isNull());
+        for (const int size : {16, 32})
+            QCOMPARE(Picture(shown, size), Picture(expected, size));
+    }
+
+    void menuBarExtension()
+    {
+        TempDatabase db(SmallWordList());
+        ScriptedPrompter prompter;
+        frmMain main(db.Folder());
+        auto* extension = main.menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(extension);
+        const auto* style = qobject_cast<const ProgramStyle*>(QApplication::style());
+        QVERIFY(style);
+        QCOMPARE(Picture(extension->icon(), 16),
+                 Picture(style->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton), 16));
+    }
+
     void iconSizes()
     {
         QList<int> sizes;
@@ -111,6 +167,7 @@ private slots:
 };
 
 double DesktopFontTest::desktop_ = 0;
+QString DesktopFontTest::toolkitStyle_;
 
 int main(int argc, char* argv[])
 {
@@ -130,6 +187,7 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     DesktopFontTest::desktop_ = QApplication::font().pointSizeF();
+    DesktopFontTest::toolkitStyle_ = QApplication::style()->name();
     InstallProgramLook();
     DesktopFontTest test;
     return QTest::qExec(&test, argc, argv);
