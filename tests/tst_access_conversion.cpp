@@ -633,12 +633,7 @@ private slots:
     void temporaryFolderFull()
     {
         QFETCH(bool, refused);
-#ifdef _WIN32
-        QSKIP("a small file system is mounted with Linux's mount");
-#else
-        if (geteuid() != 0)
-            QSKIP("mounting a small file system needs the superuser");
-#endif
+        SKIP_UNLESS_SMALL_DISK_MOUNTS();
         SmallDisk disk(QStringLiteral("64k"));
         if (!disk.Mounted())
             QSKIP("no tmpfs could be mounted here");
@@ -1196,12 +1191,7 @@ private slots:
         QFETCH(QString, size);
         QFETCH(bool, links);
         QFETCH(bool, filled);
-#ifdef _WIN32
-        QSKIP("a small file system is mounted with Linux's mount");
-#else
-        if (geteuid() != 0)
-            QSKIP("mounting a small file system needs the superuser");
-#endif
+        SKIP_UNLESS_SMALL_DISK_MOUNTS();
         const SmallDisk disk(size);
         if (!disk.Mounted())
             QSKIP("no tmpfs could be mounted here");

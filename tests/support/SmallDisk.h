@@ -15,6 +15,16 @@
 
 class SmallDisk {
 public:
+    // Why no small file system can be mounted here; nullptr when one can.
+    static const char* WhyNotMountable()
+    {
+#ifdef _WIN32
+        return "a small file system is mounted with Linux's mount";
+#else
+        return geteuid() != 0 ? "mounting a small file system needs the superuser" : nullptr;
+#endif
+    }
+
     explicit SmallDisk(const QString& size = QStringLiteral("512k"))
     {
 #ifdef _WIN32
@@ -57,3 +67,10 @@ private:
     QTemporaryDir dir_;
     bool mounted_ = false;
 };
+
+// Skips the test where no small file system can be mounted.
+#define SKIP_UNLESS_SMALL_DISK_MOUNTS()                                                                                \
+    do {                                                                                                               \
+        if (const char* why = SmallDisk::WhyNotMountable())                                                            \
+            QSKIP(why);                                                                                                \
+    } while (false)
