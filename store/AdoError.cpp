@@ -41,6 +41,8 @@ QString ConnectionSource() { return QStringLiteral("ADODB.Connection"); }
 
 QString RecordsetSource() { return QStringLiteral("ADODB.Recordset"); }
 
+QString FieldSource() { return QStringLiteral("ADODB.Field"); }
+
 QString UserText(const AdoError& error)
 {
     return error.Description() + QStringLiteral("\r\n\r\n(") + error.Source() + QStringLiteral(", erreur ")

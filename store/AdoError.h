@@ -94,6 +94,7 @@ private:
 // The objects named as the source of the layer's own errors.
 QString ConnectionSource();
 QString RecordsetSource();
+QString FieldSource();
 
 // The text shown to the user for an error: its description, then where it
 // came from.

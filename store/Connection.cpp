@@ -247,7 +247,7 @@ int Connection::Change(const QString& sql, qint64 number)
     StatementCache::Entry& entry = Ready(sql, inTransaction);
     sqlite3_stmt* stmt = entry.stmt;
     if (sqlite3_column_count(stmt) > 0)
-        return Run(sql, binding).affected;
+        return Run(entry, inTransaction, sql, binding).affected;
 
     // As Run does it for a statement without rows, with nothing to read.
     const bool writes = !sqlite3_stmt_readonly(stmt);
@@ -270,7 +270,14 @@ int Connection::Change(const QString& sql, qint64 number)
 ResultRows Connection::Run(const QString& sql, const StatementBinding& binding)
 {
     bool inTransaction = false;
-    StatementCache::Entry* entry = &Ready(sql, inTransaction);
+    StatementCache::Entry& entry = Ready(sql, inTransaction);
+    return Run(entry, inTransaction, sql, binding);
+}
+
+ResultRows Connection::Run(StatementCache::Entry& ready, bool inTransaction, const QString& sql,
+                           const StatementBinding& binding)
+{
+    StatementCache::Entry* entry = &ready;
     sqlite3_stmt* stmt = entry->stmt;
 
     // In a write transaction a selection that ran before is answered from

@@ -114,6 +114,9 @@ private:
     // prepared; whether a transaction is open.
     StatementCache::Entry& Ready(const QString& sql, bool& inTransaction);
     ResultRows Run(const QString& sql, const StatementBinding& binding);
+    // The same once Ready.
+    ResultRows Run(StatementCache::Entry& ready, bool inTransaction, const QString& sql,
+                   const StatementBinding& binding);
 
     sqlite3* db_ = nullptr;
     QString path_;

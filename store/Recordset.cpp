@@ -13,8 +13,6 @@ namespace ADODB {
 
 namespace {
 
-QString FieldSource() { return QStringLiteral("ADODB.Field"); }
-
 }  // namespace
 
 QString Value::toText() const

@@ -76,7 +76,7 @@ int FieldIndex(const QStringList& names, int columns, const QString& name)
         if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
-    Raise(adErrItemNotFound, QStringLiteral("ADODB.Field"),
+    Raise(adErrItemNotFound, FieldSource(),
           FrenchText::Punctuated(QStringLiteral("Le champ « %1 » n'existe pas dans le résultat.")).arg(name));
 }
 
